@@ -1,0 +1,206 @@
+#pragma once
+
+#include "calc/Weld.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// The code check of one welded connection to GB 50017-2017: the weld's geometry, the design
+// strengths after their reduction factors, the stresses of the design loads, and each rule of
+// the standard with its clause, what it requires, what the weld provides and whether it holds.
+// Like weld::calculate it needs no Qt object, so a table can check millions of welds; the
+// command line, the tables, the sheet and the dialog all take their numbers from here.
+namespace check {
+
+inline constexpr std::string_view Code = "GB 50017-2017";
+
+enum class Steel : std::uint8_t { Q235, Q345, Q390, Q420, Q460, Q345GJ };
+// The check's electrodes; the nominal report keeps weld::Electrode and its three.
+enum class Electrode : std::uint8_t { E43, E50, E55, E60 };
+
+inline constexpr std::array<weld::Named<Steel>, 6> Steels = {{
+    {Steel::Q235, "Q235", u"Q235"},
+    {Steel::Q345, "Q345", u"Q345"},
+    {Steel::Q390, "Q390", u"Q390"},
+    {Steel::Q420, "Q420", u"Q420"},
+    {Steel::Q460, "Q460", u"Q460"},
+    {Steel::Q345GJ, "Q345GJ", u"Q345GJ"},
+}};
+inline constexpr std::array<weld::Named<Electrode>, 4> Electrodes = {{
+    {Electrode::E43, "E43", u"E43型"},
+    {Electrode::E50, "E50", u"E50型"},
+    {Electrode::E55, "E55", u"E55型"},
+    {Electrode::E60, "E60", u"E60型"},
+}};
+
+template<typename E> constexpr const auto &table()
+{
+    if constexpr (std::is_same_v<E, Steel>)
+        return Steels;
+    else
+        return Electrodes;
+}
+
+// The value of a command-line name, or nothing for a name the table does not hold.
+template<typename E> constexpr std::optional<E> fromName(std::string_view name)
+{
+    for (const auto &entry : table<E>()) {
+        if (entry.name == name)
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+template<typename E> constexpr std::string_view name(E value)
+{
+    return table<E>()[std::size_t(value)].name;
+}
+
+// The fillet weld strength ffw of a steel and electrode in N/mm² (Table 4.4.5), or nothing for
+// a pair the standard does not give.
+std::optional<double> filletStrength(Steel steel, Electrode electrode);
+// The electrode a steel takes when none is named, and the steel an electrode goes with when
+// none is named.
+Electrode defaultElectrode(Steel steel);
+Steel defaultSteel(Electrode electrode);
+
+struct CheckInput
+{
+    weld::Form form = weld::Form::SingleFillet;
+    Steel steel = Steel::Q235;
+    Electrode electrode = Electrode::E43;
+    weld::Grade grade = weld::Grade::First; // butt welds only
+    double t1 = 10; // thicknesses of the two parts joined, mm
+    double t2 = 10;
+    double hf = 10; // leg size, mm; fillet forms only
+    double lf = 1000; // each weld's length, mm
+    double normal = 0; // force across the weld, kN; for butt welds tension positive
+    double shear = 0; // force along the weld, kN
+    bool dynamic = false; // directly dynamic loads
+    bool lowHydrogen = false; // low-hydrogen or preheated welding
+    bool site = false; // a site weld made at height
+    bool oneSided = false; // a butt weld welded from one side without a backing strip
+    bool runoff = false; // a butt weld with run-off plates
+};
+
+// Why an input can be checked by no rule; message() says it to the user.
+struct InputError
+{
+    std::string message;
+};
+
+// The input's first fault as a message naming the value and what is wrong with it, or nothing
+// when the input can be checked: a steel/electrode pair the table lacks (naming the electrodes
+// that steel takes), a thickness outside (0, 100], Q345GJ with the thinner part at 16 mm or
+// less, hf outside (0, 100] for a fillet form, lf outside (0, 10000], a load that is no finite
+// number.
+std::optional<InputError> validate(const CheckInput &input);
+
+enum class RuleId : std::uint8_t {
+    MinLength, // 11.3.5-1: lw ≥ max(8 hf, 40)
+    MinSize, // 11.3.5-3: hf ≥ Table 11.3.5's leg
+    DynamicSize, // 11.3.4-2: hf ≥ 5 under dynamic loads
+    LapOverlap, // 11.3.6-1: lf ≥ max(5 t, 25)
+    LapEdgeSize, // 11.3.6-4: hf ≤ t, or t − 1
+    PositiveLength, // 11.2.1: lw > 0
+    Strength, // 11.2.1 or 11.2.2: utilisation ≤ 1
+};
+
+// How a rule compares what the weld provides with what it requires.
+enum class Relation : std::uint8_t { AtLeast, AtMost, Above };
+
+struct RuleInfo
+{
+    RuleId id;
+    std::string_view name; // "min_length", ...
+    std::string_view clause; // "11.3.5-1", ...
+    Relation relation;
+    std::u16string_view text; // the rule's name in the report
+};
+const RuleInfo &info(RuleId id);
+
+struct Rule
+{
+    RuleId id;
+    double required = 0;
+    double provided = 0; // NaN for a strength rule without area
+    bool ok = false;
+};
+
+// The rules of one check in the order they are applied; at most six.
+class Rules
+{
+public:
+    const Rule *begin() const { return m_rules.data(); }
+    const Rule *end() const { return m_rules.data() + m_count; }
+    std::size_t size() const { return m_count; }
+    const Rule &operator[](std::size_t i) const { return m_rules[i]; }
+    void add(const Rule &rule) { m_rules[m_count++] = rule; }
+
+private:
+    std::array<Rule, 6> m_rules {};
+    std::size_t m_count = 0;
+};
+
+// Design strengths in N/mm² after the reduction factors; a fillet form sets fw, a butt weld
+// ft, fc and fv.
+struct CheckStrengths
+{
+    double fw = 0;
+    double ft = 0;
+    double fc = 0;
+    double fv = 0;
+};
+
+// Design resistances in kN; a fillet form sets normal and shear, a butt weld tension,
+// compression and shear.
+struct Capacities
+{
+    double normal = 0;
+    double tension = 0;
+    double compression = 0;
+    double shear = 0;
+};
+
+struct CheckResult
+{
+    int welds = 1;
+    double he = 0; // throat (fillet) or thinner part (butt), mm
+    double lw = 0; // calculated length of each weld, mm
+    double area = 0; // welds × he × lw, 0 when lw ≤ 0, mm²
+    CheckStrengths strengths;
+    std::optional<double> betaF; // fillet forms
+    std::optional<double> alphaF; // fillet forms
+    // N/mm²: σf and τf for fillet forms, σ (tension positive) and τ for butt welds; nothing
+    // without area.
+    std::optional<double> sigma;
+    std::optional<double> tau;
+    std::optional<double> utilisation;
+    Capacities capacity;
+    Rules rules;
+    bool ok = false;
+    // The smallest whole-millimetre lf from 1 to 10000 for which every rule holds, everything
+    // else unchanged; nothing when there is none.
+    std::optional<int> requiredLf;
+};
+
+// The result of a valid input without requiredLf, which costs a search: for tables.
+CheckResult evaluate(const CheckInput &input);
+// The whole result of a valid input, requiredLf included.
+CheckResult check(const CheckInput &input);
+
+// A checked input: its result, or why it has none.
+struct Checked
+{
+    std::optional<CheckResult> result;
+    std::optional<InputError> error;
+};
+// validate(), then check().
+Checked run(const CheckInput &input);
+
+} // namespace check
