@@ -29,7 +29,8 @@ const char16_t *const Labels[CheckFieldCount] = {
 const QColor Good(0, 128, 0);
 const QColor Bad(255, 0, 0);
 constexpr double Body = 12; // points, as the nominal sheet's text
-constexpr int DiagramSide = 135; // the diagram's side in the document's pixels (1/96 inch)
+constexpr double InputsBody = 10.5;
+constexpr int DiagramSide = 125; // the diagram's side in the document's pixels (1/96 inch)
 
 template<typename E, typename Table> QString text(E value, const Table &table)
 {
@@ -125,13 +126,14 @@ void addInputs(Paragraphs &out, const CheckCalculation &calculation, QTextDocume
     const int rows = int((fields.size() + 1) / 2);
     QTextTableFormat format = tableFormat(0);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 28),
+    format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 25),
+                                      QTextLength(QTextLength::PercentageLength, 16),
+                                      QTextLength(QTextLength::PercentageLength, 25),
                                       QTextLength(QTextLength::PercentageLength, 14),
-                                      QTextLength(QTextLength::PercentageLength, 28),
-                                      QTextLength(QTextLength::PercentageLength, 8),
-                                      QTextLength(QTextLength::PercentageLength, 22)});
+                                      QTextLength(QTextLength::PercentageLength, 20)});
     QTextTable *table = out.table(rows, 5, format);
-    const QTextCharFormat body = textFormat(Body);
+    // A size smaller than the text's keeps every label and value on one line.
+    const QTextCharFormat body = textFormat(InputsBody);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const int row = int(i / 2);
         const int column = int(i % 2) * 2;

@@ -231,8 +231,17 @@ void Tfrm_CodeCheck::buildControls()
     m_print = button(QStringLiteral("打印(&P)…"), "BtnPrint");
     m_preview = button(QStringLiteral("打印预览(&R)…"), "BtnPreview");
     m_close = button(QStringLiteral("关闭(&C)"), "BtnClose");
+    m_stale = new QLabel(QStringLiteral("输入有误（见红字），下面是上次有效输入的验算结果"), this);
+    m_stale->setObjectName(QStringLiteral("lbl_Stale"));
+    m_stale->setWordWrap(true);
+    m_stale->setVisible(false);
+    setTextColour(m_stale, Bad);
+    auto *status = new QVBoxLayout;
+    status->setSpacing(0);
+    status->addWidget(m_stale);
+    status->addWidget(m_status);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_status, 1);
+    buttons->addLayout(status, 1);
     for (QPushButton *b : {m_saveAs, m_print, m_preview, m_close})
         buttons->addWidget(b);
 
@@ -267,7 +276,6 @@ QWidget *Tfrm_CodeCheck::buildInputs()
     const auto combo = [box](const char *name) {
         auto *list = new QComboBox(box);
         list->setObjectName(QLatin1String(name));
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return list;
     };
     m_form = combo("cbb_Form");
@@ -289,8 +297,14 @@ QWidget *Tfrm_CodeCheck::buildInputs()
         field->setObjectName(QLatin1String(NumberNames[n++]));
         field->setValidator(new NumberValidator(field));
         field->setMaxLength(16);
-        field->setMaximumWidth(110);
     }
+    // Every field as wide as the longest choice, so they line up.
+    m_form->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int width = m_form->sizeHint().width();
+    for (QWidget *field : std::initializer_list<QWidget *> {m_form, m_steel, m_electrode, m_grade})
+        field->setFixedWidth(width);
+    for (QWidget *field : m_numbers)
+        field->setFixedWidth(width);
     // The switches in a group of their own beside the diagram, where the result's summary
     // leaves room, so the report below gets the height.
     m_conditions = new QGroupBox(QStringLiteral("条件"), this);
@@ -587,6 +601,8 @@ std::optional<check::CheckInput> Tfrm_CodeCheck::readInput()
             message->clear();
         }
     }
+    // The result below stays that of the last input the check could take; say so.
+    m_stale->setVisible(!good);
     if (!good)
         return std::nullopt;
     return input;

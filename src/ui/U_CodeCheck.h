@@ -94,6 +94,7 @@ private:
     QTextEdit *m_report = nullptr;
     std::unique_ptr<TReportView> m_reportView;
     QLabel *m_status = nullptr;
+    QLabel *m_stale = nullptr; // says that the result is not the fields'
     QPushButton *m_saveAs = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_preview = nullptr;

@@ -451,6 +451,7 @@ void TestCodeCheck::badValueShownBesideItsField()
     QCOMPARE(dialog->checked()->input.lf, checkedBefore->input.lf);
     QVERIFY(f.messages.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(control<QLabel>(dialog, "lbl_Stale")->isVisible());
 
     // Put right, the message goes and the result follows.
     if (name == QLatin1String("cbb_Electrode"))
@@ -459,6 +460,7 @@ void TestCodeCheck::badValueShownBesideItsField()
         change(dialog, name, QStringLiteral("30"));
     QVERIFY(message(dialog, field).isEmpty());
     QVERIFY(report(dialog) != before);
+    QVERIFY(!control<QLabel>(dialog, "lbl_Stale")->isVisible());
 }
 
 void TestCodeCheck::steelKeepsOrReplacesTheElectrode()
