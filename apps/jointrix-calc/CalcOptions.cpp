@@ -162,18 +162,19 @@ Parsed parseOptions(const QStringList &arguments)
         return usageError(QStringLiteral("option '--output' needs a file name"));
 
     if (parser.isSet(table)) {
-        // The options' texts as they are: lists and ranges, read and checked all at once.
-        const auto text = [&parser](const QCommandLineOption &option, const char *initial) {
-            return parser.isSet(option) ? parser.value(option).toStdString() : std::string(initial);
-        };
-        const std::string given[] = {text(form, "single"), text(grade, "1"), text(electrode, "E43"),
-                                     text(hf, "10"), text(lf, "1000")};
+        // The options' texts as they are: lists and ranges, read and checked all at once; an
+        // option not given keeps the table's starting value.
         batch::TableOptions wanted;
-        wanted.form = given[0];
-        wanted.grade = given[1];
-        wanted.electrode = given[2];
-        wanted.hf = given[3];
-        wanted.lf = given[4];
+        std::string given[5];
+        const auto take = [&parser, &given](int i, const QCommandLineOption &option, auto &text) {
+            if (parser.isSet(option))
+                text = given[i] = parser.value(option).toStdString();
+        };
+        take(0, form, wanted.form);
+        take(1, grade, wanted.grade);
+        take(2, electrode, wanted.electrode);
+        take(3, hf, wanted.hf);
+        take(4, lf, wanted.lf);
         wanted.unchecked = options.unchecked;
         batch::Parsed<batch::Table> made = batch::makeTable(wanted);
         if (!made)

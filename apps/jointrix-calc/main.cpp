@@ -124,12 +124,12 @@ int run(const calccli::Options &options)
     // platform without a desktop: the html reads as it did when this program ran on one.
     document.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 9));
     TReportView view(&document);
-    CalculateReport(input, &view);
+    const std::optional<weld::Result> result = CalculateReport(input, &view);
 
     const bool html = options.format == calccli::Format::Html;
     if (!cmdline::writeOut(html ? document.toHtml() : document.toPlainText()))
         return ExitWriteError;
-    return weld::calculate(input).ok() ? ExitComplete : ExitCalculationError;
+    return result && result->ok() ? ExitComplete : ExitCalculationError;
 }
 
 } // namespace
