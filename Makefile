@@ -34,7 +34,7 @@ define configure-in
 	@echo "configure: $(1)"
 	@out=$$($(3) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_QUIET) $(2) 2>&1) \
 	  || { printf '%s\n' "$$out"; exit 1; }; \
-	  printf '%s\n' "$$out" | grep -v -E '^-- (Configuring done|Generating done|Build files have been written)' || true
+	  [ -z "$$out" ] || printf '%s\n' "$$out" | grep -v -E '^-- (Configuring done|Generating done|Build files have been written)' || true
 endef
 
 LSAN_SUPPRESSIONS = $(CURDIR)/tests/sanitizer/lsan.supp
