@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <string_view>
 #include <tuple>
@@ -48,6 +49,18 @@ QString lengthDescription(const Length &length)
     return QStringLiteral("%1 in mm, from %2 to %3, written with a full stop; default %4")
         .arg(QLatin1String(length.what), number(length.min), number(length.max),
              number(length.initial));
+}
+
+// The table format a file name's extension names, in any letter case: .csv, or .json and
+// .jsonl for JSON Lines; nothing for any other name.
+std::optional<Format> tableFormatOf(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return Format::Csv;
+    if (suffix == QLatin1String("json") || suffix == QLatin1String("jsonl"))
+        return Format::JsonLines;
+    return std::nullopt;
 }
 
 const char ExitStatuses[]
@@ -129,14 +142,17 @@ Parsed parseOptions(const QStringList &arguments)
     const QCommandLineOption format(
         QStringLiteral("format"),
         QStringLiteral("text (the report lines in UTF-8) or html (the document with its styles); "
-                       "default text. With --table: csv or json (JSON Lines); default csv. With "
-                       "--check: text or json (one JSON object); default text"),
+                       "default text. With --table: csv or json (JSON Lines); default the "
+                       "format of the --output file's extension (.csv; .json or .jsonl), else "
+                       "csv; a format the extension contradicts is an error. With --check: text "
+                       "or json (one JSON object); default text"),
         QStringLiteral("format"));
     const QCommandLineOption output(
         QStringLiteral("output"),
         QStringLiteral("writes the calculation sheet to FILE instead of printing the report, in "
                        "the format of its extension: .pdf, .odt, .html or .txt. With --table: "
-                       "writes the table to FILE. Not with --check yet, unless with --table"),
+                       "writes the table to FILE, as CSV for .csv and JSON Lines for .json or "
+                       ".jsonl. Not with --check, unless with --table"),
         QStringLiteral("FILE"));
     const QCommandLineOption table(
         QStringLiteral("table"),
@@ -185,18 +201,19 @@ Parsed parseOptions(const QStringList &arguments)
         return usageError(QStringLiteral("option '--output' needs a file name"));
 
     if (parser.isSet(table)) {
-        // The options' texts as they are: lists and ranges, read and checked all at once.
-        const auto text = [&parser](const QCommandLineOption &option, const char *initial) {
-            return parser.isSet(option) ? parser.value(option).toStdString() : std::string(initial);
-        };
-        const std::string given[] = {text(form, "single"), text(grade, "1"), text(electrode, "E43"),
-                                     text(hf, "10"), text(lf, "1000")};
+        // The options' texts as they are: lists and ranges, read and checked all at once; an
+        // option not given keeps the table's starting value.
         batch::TableOptions wanted;
-        wanted.form = given[0];
-        wanted.grade = given[1];
-        wanted.electrode = given[2];
-        wanted.hf = given[3];
-        wanted.lf = given[4];
+        std::string given[5];
+        const auto take = [&parser, &given](int i, const QCommandLineOption &option, auto &text) {
+            if (parser.isSet(option))
+                text = given[i] = parser.value(option).toStdString();
+        };
+        take(0, form, wanted.form);
+        take(1, grade, wanted.grade);
+        take(2, electrode, wanted.electrode);
+        take(3, hf, wanted.hf);
+        take(4, lf, wanted.lf);
         wanted.unchecked = options.unchecked;
         if (checking) {
             batch::Parsed<batch::CheckTable> made = readCheckTable(parser);
@@ -215,7 +232,10 @@ Parsed parseOptions(const QStringList &arguments)
                               + QLatin1String(" (a table is CSV or JSON Lines text, not a sheet's "
                                               "PDF, ODF or HTML)"));
         }
-        options.format = Format::Csv;
+        // The extension decides, as a sheet's does; --format picks the format of an output
+        // without one, and must agree with one that has it.
+        const std::optional<Format> named = tableFormatOf(options.output);
+        options.format = named.value_or(Format::Csv);
         if (parser.isSet(format)) {
             const QString value = parser.value(format);
             if (value == QLatin1String("csv"))
@@ -225,6 +245,13 @@ Parsed parseOptions(const QStringList &arguments)
             else
                 return usageError(invalidValue(value, QStringLiteral("format"))
                                   + QLatin1String(" (csv or json with --table)"));
+            if (named && *named != options.format) {
+                return usageError(
+                    QStringLiteral("option '--format' is '%1' but the output '%2' names the "
+                                   "other format: a table's format follows the output's "
+                                   "extension (.csv; .json or .jsonl)")
+                        .arg(shown(value), shown(options.output)));
+            }
         }
         return parsed;
     }

@@ -27,8 +27,10 @@ struct Length
     double initial;
 };
 
-inline constexpr Length Hf = {"hf", "weld thickness", weld::HfRange.min, weld::HfRange.max, 10};
-inline constexpr Length Lf = {"lf", "weld length", weld::LfRange.min, weld::LfRange.max, 1000};
+inline constexpr Length Hf
+    = {"hf", "weld thickness", weld::HfRange.min, weld::HfRange.max, weld::StartingInput.hf};
+inline constexpr Length Lf
+    = {"lf", "weld length", weld::LfRange.min, weld::LfRange.max, weld::StartingInput.lf};
 
 // A length read from its text: the value, or the message naming the option, the text and what
 // is wrong with it.
@@ -49,8 +51,7 @@ enum class Format : quint8 { Text, Html, Csv, JsonLines, Json };
 
 struct Options
 {
-    weld::Input input = {weld::Form::SingleFillet, weld::Grade::First, weld::Electrode::E43,
-                         Hf.initial, Lf.initial};
+    weld::Input input = weld::StartingInput;
     bool unchecked = false;
     Format format = Format::Text;
     // --output: the file the calculation sheet, or the table, is written to instead of the

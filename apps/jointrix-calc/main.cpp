@@ -114,9 +114,17 @@ int runTable(const calccli::Options &options)
         options, format, batch::Sink([&file](std::string_view piece) {
             return file.device()->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
         }));
-    if (!written.ok() || !file.commit()) {
+    // A write the file refused has the system's reason in the file; the table's own message
+    // only says that the text was not taken.
+    if (!written.ok()) {
         reportWriteError(shown,
-                         written.ok() ? file.errorString() : QString::fromStdString(written.error));
+                         file.device()->error() != QFileDevice::NoError
+                             ? file.device()->errorString()
+                             : QString::fromStdString(written.error));
+        return ExitWriteError;
+    }
+    if (!file.commit()) {
+        reportWriteError(shown, file.errorString());
         return ExitWriteError;
     }
     return ExitComplete;
@@ -150,12 +158,12 @@ int run(const calccli::Options &options)
     // platform without a desktop: the html reads as it did when this program ran on one.
     document.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 9));
     TReportView view(&document);
-    CalculateReport(input, &view);
+    const std::optional<weld::Result> result = CalculateReport(input, &view);
 
     const bool html = options.format == calccli::Format::Html;
     if (!cmdline::writeOut(html ? document.toHtml() : document.toPlainText()))
         return ExitWriteError;
-    return weld::calculate(input).ok() ? ExitComplete : ExitCalculationError;
+    return result && result->ok() ? ExitComplete : ExitCalculationError;
 }
 
 } // namespace

@@ -505,12 +505,18 @@ Parsed<Table> makeTable(const TableOptions &options)
     const auto electrodes = parseChoices<weld::Electrode>(options.electrode);
     if (!electrodes)
         return invalid("--electrode", options.electrode, electrodes.error);
-    auto hf = Axis::parse(options.hf);
+    Axis::TextBuffer hfStart;
+    Axis::TextBuffer lfStart;
+    const std::string_view hfText
+        = options.hf ? *options.hf : shortest(weld::StartingInput.hf, hfStart);
+    const std::string_view lfText
+        = options.lf ? *options.lf : shortest(weld::StartingInput.lf, lfStart);
+    auto hf = Axis::parse(hfText);
     if (!hf)
-        return invalid("--hf", options.hf, hf.error);
-    auto lf = Axis::parse(options.lf);
+        return invalid("--hf", hfText, hf.error);
+    auto lf = Axis::parse(lfText);
     if (!lf)
-        return invalid("--lf", options.lf, lf.error);
+        return invalid("--lf", lfText, lf.error);
     table.forms = *forms;
     table.grades = *grades;
     table.electrodes = *electrodes;
@@ -530,8 +536,7 @@ Parsed<Table> makeTable(const TableOptions &options)
             std::string_view written;
             const Axis &axis;
             Limits limits;
-        } lengths[]
-            = {{"--hf", options.hf, table.hf, HfLimits}, {"--lf", options.lf, table.lf, LfLimits}};
+        } lengths[] = {{"--hf", hfText, table.hf, HfLimits}, {"--lf", lfText, table.lf, LfLimits}};
         for (const auto &length : lengths) {
             if (const std::optional<double> value = outside(length.axis, length.limits)) {
                 Axis::TextBuffer buffer;

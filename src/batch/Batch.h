@@ -108,14 +108,15 @@ struct Table
     std::uint64_t rows() const;
 };
 
-// The texts of the command line's options for a table, with its defaults.
+// The texts of the command line's options for a table; the defaults are the starting input.
 struct TableOptions
 {
-    std::string_view form = "single";
-    std::string_view grade = "1";
-    std::string_view electrode = "E43";
-    std::string_view hf = "10";
-    std::string_view lf = "1000";
+    std::string_view form = weld::name(weld::StartingInput.form);
+    std::string_view grade = weld::name(weld::StartingInput.grade);
+    std::string_view electrode = weld::name(weld::StartingInput.electrode);
+    // Nothing: the starting value alone.
+    std::optional<std::string_view> hf;
+    std::optional<std::string_view> lf;
     // Unchecked tables take any finite length; checked ones hold hf and lf to HfLimits and
     // LfLimits.
     bool unchecked = false;

@@ -3,17 +3,22 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class TLxEdit;
-class TJointrix;
 class TPanel;
 class TRxRichEdit;
 class TbsBusinessSkinForm;
 class TbsSkinButton;
 class TbsSkinData;
 class TbsSkinMessage;
+
+namespace weld {
+struct Input;
+}
 
 // What a window does once it has been asked to close.
 enum class TCloseAction : quint8 { caNone, caHide, caFree, caMinimize };
@@ -77,7 +82,8 @@ private:
     QString buildFromDescription();
     void bindComponents(const QString &loaderErrors);
     void connectHandlers();
-    void keepSheetInput(const TJointrix &calculation);
+    // The input the lists and fields hold; nothing when a list has no entry of its table.
+    std::optional<weld::Input> chosenInput() const;
 
     bool m_shown = false;
 };

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -120,6 +123,7 @@ private Q_SLOTS:
     void tables();
     void sheetFiles_data();
     void sheetFiles();
+    void tableFile_data();
     void tableFile();
     void checkUsageErrors_data();
     void checkUsageErrors();
@@ -266,7 +270,7 @@ void TestCli::helpAndVersion()
         for (const QString &part :
              {QStringLiteral("--unchecked"), QStringLiteral("1 to 100"),
               QStringLiteral("1 to 10000"), QStringLiteral("single, double, butt or lap"),
-              QStringLiteral("the output cannot be written")})
+              QStringLiteral("the output cannot be written"), QStringLiteral(".jsonl")})
             QVERIFY2(run.out.contains(part), qPrintable(part));
     }
 }
@@ -320,6 +324,14 @@ void TestCli::usageErrors_data()
         {QStringLiteral("'table.pdf' for option '--output'")});
     row("report format for a table", {QStringLiteral("--table"), QStringLiteral("--format=html")},
         {QStringLiteral("'html' for option '--format'")});
+    row("table format against a .json output",
+        {QStringLiteral("--table"), QStringLiteral("--output=t.json"),
+         QStringLiteral("--format=csv")},
+        {QStringLiteral("'csv'"), QStringLiteral("'t.json'")});
+    row("table format against a .csv output",
+        {QStringLiteral("--table"), QStringLiteral("--format=json"),
+         QStringLiteral("--output=T.CSV")},
+        {QStringLiteral("'json'"), QStringLiteral("'T.CSV'")});
     row("table step zero", {QStringLiteral("--table"), QStringLiteral("--hf=4:20:0")},
         {QStringLiteral("'4:20:0' for option '--hf'")});
     row("table step negative", {QStringLiteral("--table"), QStringLiteral("--lf=100:200:-10")},
@@ -423,39 +435,52 @@ void TestCli::writeFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Stdout>("output");
+    QTest::addColumn<QString>("reason"); // the system's, where the row's write fails in one
 
-    QTest::newRow("report to a full device") << QStringList {} << Stdout::Full;
-    QTest::newRow("report to a closed output") << QStringList {} << Stdout::Closed;
-    QTest::newRow("report into a broken pipe") << QStringList {} << Stdout::BrokenPipe;
+    const QString noSpace = QString::fromUtf8(std::strerror(ENOSPC));
+    // A device is written in place, row by row: the table fails part of the way through.
+    QTest::newRow("table file on a full device")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--form=all"),
+                        QStringLiteral("--hf=1:100:1"), QStringLiteral("--lf=1:100:1"),
+                        QStringLiteral("--output=/dev/full")}
+        << Stdout::Pipe << noSpace;
+    QTest::newRow("short table file on a full device")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--output=/dev/full")}
+        << Stdout::Pipe << noSpace;
+    QTest::newRow("report to a full device") << QStringList {} << Stdout::Full << QString();
+    QTest::newRow("report to a closed output") << QStringList {} << Stdout::Closed << QString();
+    QTest::newRow("report into a broken pipe") << QStringList {} << Stdout::BrokenPipe << QString();
     QTest::newRow("html into a broken pipe")
-        << QStringList {QStringLiteral("--format=html")} << Stdout::BrokenPipe;
+        << QStringList {QStringLiteral("--format=html")} << Stdout::BrokenPipe << QString();
     // A lost report outranks a failed calculation.
     QTest::newRow("failed calculation to a full device")
         << QStringList {QStringLiteral("--unchecked"), QStringLiteral("--hf=1e300"),
                         QStringLiteral("--lf=1e300")}
-        << Stdout::Full;
+        << Stdout::Full << QString();
     QTest::newRow("help to a full device")
-        << QStringList {QStringLiteral("--help")} << Stdout::Full;
+        << QStringList {QStringLiteral("--help")} << Stdout::Full << QString();
     QTest::newRow("version into a broken pipe")
-        << QStringList {QStringLiteral("--version")} << Stdout::BrokenPipe;
+        << QStringList {QStringLiteral("--version")} << Stdout::BrokenPipe << QString();
     QTest::newRow("table to a full device")
-        << QStringList {QStringLiteral("--table")} << Stdout::Full;
+        << QStringList {QStringLiteral("--table")} << Stdout::Full << QString();
     // Far more than a pipe holds: the writes fail while rows are still being calculated.
     QTest::newRow("large table into a broken pipe")
         << QStringList {QStringLiteral("--table"), QStringLiteral("--form=all"),
                         QStringLiteral("--grade=all"), QStringLiteral("--hf=1:100:1"),
                         QStringLiteral("--lf=1:1000:1")}
-        << Stdout::BrokenPipe;
+        << Stdout::BrokenPipe << QString();
 }
 
 void TestCli::writeFailures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(Stdout, output);
+    QFETCH(QString, reason);
     const Run run = runCalc(arguments, QProcessEnvironment::systemEnvironment(), output);
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.startsWith(QStringLiteral("jointrix-calc: cannot write")),
              qPrintable(run.err));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QVERIFY(run.err.endsWith(QLatin1Char('\n')));
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists()
@@ -560,19 +585,38 @@ void TestCli::sheetFiles()
     QVERIFY(!QFileInfo::exists(missing));
 }
 
+void TestCli::tableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options"); // besides --table and --output
+    QTest::addColumn<QString>("format"); // of the same table on the standard output
+
+    const QString csv = QStringLiteral("--format=csv");
+    const QString json = QStringLiteral("--format=json");
+    QTest::newRow("csv") << QStringLiteral("table.csv") << QStringList {} << csv;
+    QTest::newRow("json") << QStringLiteral("table.json") << QStringList {} << json;
+    QTest::newRow("jsonl in capitals") << QStringLiteral("TABLE.JSONL") << QStringList {} << json;
+    QTest::newRow("format that agrees")
+        << QStringLiteral("table.json") << QStringList {json} << json;
+    QTest::newRow("no extension, csv") << QStringLiteral("table") << QStringList {} << csv;
+    QTest::newRow("other extension, --format's")
+        << QStringLiteral("table.txt") << QStringList {json} << json;
+}
+
 void TestCli::tableFile()
 {
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, format);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("table.csv"));
-    const QStringList arguments = {QStringLiteral("--table"), QStringLiteral("--form=all"),
-                                   QStringLiteral("--output"), path};
-    const Run run = runCalc(arguments);
+    const QString path = dir.filePath(name);
+    const QStringList table = {QStringLiteral("--table"), QStringLiteral("--form=all")};
+    const Run run = runCalc(table + options + QStringList {QStringLiteral("--output"), path});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(),
-             runCalc({QStringLiteral("--table"), QStringLiteral("--form=all")}).out.toUtf8());
+    QCOMPARE(file.readAll(), runCalc(table + QStringList {format}).out.toUtf8());
 }
 
 void TestCli::checkUsageErrors_data()
