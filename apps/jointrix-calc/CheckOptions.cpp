@@ -233,8 +233,14 @@ Parsed readCheck(const QCommandLineParser &parser)
             return usageError(invalidValue(value, QStringLiteral("format"))
                               + QLatin1String(" (text or json with --check)"));
     }
-    if (const std::optional<check::InputError> error = check::validate(input))
-        return usageError(QString::fromStdString(error->message));
+    // The fault's field is named as its option; only the electrode can be at fault unnamed.
+    if (const std::optional<check::InputError> error = check::validate(input)) {
+        const QString option = latin(check::name(error->field));
+        const QString value
+            = parser.isSet(option) ? parser.value(option) : latin(check::name(input.electrode));
+        return usageError(invalidValue(value, option)
+                          + QStringLiteral(" (%1)").arg(QString::fromStdString(error->message)));
+    }
     parsed.options.check = input;
     return parsed;
 }

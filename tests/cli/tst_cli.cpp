@@ -127,6 +127,7 @@ private Q_SLOTS:
     void tableFile();
     void checkUsageErrors_data();
     void checkUsageErrors();
+    void checkText();
     void checkJson();
     void checkStatus_data();
     void checkStatus();
@@ -693,6 +694,44 @@ void TestCli::checkUsageErrors()
     usageErrors();
 }
 
+// The report of the worked example, as the program prints it: the subscripts and superscripts
+// of the report's markup written as plain letters.
+void TestCli::checkText()
+{
+    const Run run = runCalc(workedExample());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(
+        run.out,
+        report(
+            {QStringLiteral("双边角焊缝按GB 50017-2017验算："),
+             QStringLiteral("已知：钢材Q235，E43型焊条，t1=10mm，t2=12mm，hf=8mm，lf=200mm，N=0kN，"
+                            "V=300kN；"),
+             QStringLiteral(
+                 "焊缝有效厚度：he=0.7hf=0.7×8=5.6mm（11.2.2，两焊件间隙不大于1.5mm）；"),
+             QStringLiteral("焊缝计算长度：lw=lf-2hf=200-2×8=184mm（11.2.2）；"),
+             QStringLiteral("焊缝有效面积：Aw=2×helw=2×5.6×184=2060.8mm2；"),
+             QStringLiteral("角焊缝强度设计值：ffw=160N/mm2（表4.4.5，Q235，E43型焊条）；"),
+             QStringLiteral("正面角焊缝强度增大系数：βf=1.22（静力荷载，11.2.2）；"),
+             QStringLiteral(
+                 "垂直于焊缝长度方向的应力：σf=|N|/Aw=0×1000/2060.8=0N/mm2（11.2.2-1）；"),
+             QStringLiteral(
+                 "沿焊缝长度方向的剪应力：τf=|V|/Aw=300×1000/2060.8=145.575N/mm2（11.2.2-2）"
+                 "；"),
+             QStringLiteral("验算比：η=√((σf/βf)2+τf2)/(αfffw)=√((0/1.22)2+145.5752)/(1×160)=0.91"
+                            "（11.2.2-3）；"),
+             QStringLiteral("承载力设计值：Nu=βfαfffwAw=1.22×1×160×2060.8/1000=402.268kN，"
+                            "Vu=αfffwAw=1×160×2060.8/1000=329.728kN；"),
+             QStringLiteral(
+                 "最小计算长度（11.3.5-1）：要求lw≥max(8hf，40)=64mm，实际lw=184mm，满足；"),
+             QStringLiteral(
+                 "最小焊脚尺寸（11.3.5-3）：要求hf≥表11.3.5（t=12mm）=5mm，实际hf=8mm，满足"
+                 "；"),
+             QStringLiteral("强度（11.2.2）：要求η≤1，实际η=0.91，满足；"),
+             QStringLiteral("满足全部规定的最小焊缝长度：lf=184mm；"),
+             QStringLiteral("验算结论：满足GB 50017-2017的规定。")}));
+}
+
 void TestCli::checkJson()
 {
     const Run run = runCalc(workedExample({QStringLiteral("--format=json")}));
@@ -803,6 +842,11 @@ void TestCli::checkStatus()
     if (arguments.contains(QStringLiteral("--format=json"))) {
         const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(json.value(QLatin1String("ok")).toBool(), status == 0);
+    } else {
+        // The verdict is the last line, and it says what the status says.
+        const QString verdict = run.out.trimmed().section(QLatin1Char('\n'), -1);
+        QVERIFY2(verdict.startsWith(QStringLiteral("验算结论：")), qPrintable(verdict));
+        QCOMPARE(verdict.contains(QStringLiteral("不满足")), status == 4);
     }
 }
 
@@ -850,17 +894,18 @@ void TestCli::checkWriteFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Stdout>("output");
+    QTest::addColumn<QString>("reason"); // the system's reason, where the message names it
 
-    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full;
+    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << QString();
     // A lost report outranks a failed check.
     QTest::newRow("failed check into a broken pipe")
         << workedExample({QStringLiteral("--lf=150"), QStringLiteral("--format=json")})
-        << Stdout::BrokenPipe;
+        << Stdout::BrokenPipe << QString();
     QTest::newRow("check table to a closed output")
         << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
                         QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
                         QStringLiteral("--hf=6"),  QStringLiteral("--lf=100")}
-        << Stdout::Closed;
+        << Stdout::Closed << QString();
 }
 
 void TestCli::checkWriteFailures()
