@@ -108,6 +108,15 @@ const ButtBand &buttBand(Steel steel, double thinner)
     return table.bands[band];
 }
 
+// √(a² + k b²), without the overflow of the squares for loads near the double range.
+double norm(double a, double k, double b)
+{
+    const double squares = a * a + k * b * b;
+    if (std::isfinite(squares))
+        return std::sqrt(squares);
+    return std::hypot(a, std::sqrt(k) * b);
+}
+
 bool isFillet(weld::Form form)
 {
     return form != weld::Form::Butt;
@@ -169,7 +178,7 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
         const double across = sigma / beta;
         r.sigma = sigma;
         r.tau = tau;
-        r.utilisation = std::sqrt(across * across + tau * tau) / (alpha * r.strengths.fw);
+        r.utilisation = norm(across, 1, tau) / (alpha * r.strengths.fw);
     }
     r.capacity.normal = beta * alpha * r.strengths.fw * r.area / 1000;
     r.capacity.shear = alpha * r.strengths.fw * r.area / 1000;
@@ -205,7 +214,7 @@ void evaluateButt(const CheckInput &in, CheckResult &r)
         double u = sigma >= 0 ? sigma / r.strengths.ft : -sigma / r.strengths.fc;
         u = std::max(u, tau / r.strengths.fv);
         if (sigma != 0 && tau != 0)
-            u = std::max(u, std::sqrt(sigma * sigma + 3 * tau * tau) / (1.1 * r.strengths.ft));
+            u = std::max(u, combinedRatio(sigma, tau, r.strengths.ft));
         r.utilisation = u;
     }
     r.capacity.tension = r.strengths.ft * r.area / 1000;
@@ -289,6 +298,11 @@ std::optional<double> filletStrength(Steel steel, Electrode electrode)
     if (value == 0)
         return std::nullopt;
     return value;
+}
+
+double combinedRatio(double sigma, double tau, double ft)
+{
+    return norm(sigma, 3, tau) / (1.1 * ft);
 }
 
 CheckStrengths baseStrengths(const CheckInput &input)

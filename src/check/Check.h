@@ -227,6 +227,9 @@ CheckStrengths baseStrengths(const CheckInput &input);
 // butt weld welded from one side (ignored for fillet forms, as runoff is).
 double reductionFactor(const CheckInput &input);
 
+// A butt weld's ratio √(σ² + 3τ²) / (1.1 ft) of 11.2.1-2, as evaluate() takes it.
+double combinedRatio(double sigma, double tau, double ft);
+
 struct CheckResult
 {
     int welds = 1;
@@ -237,7 +240,7 @@ struct CheckResult
     std::optional<double> betaF; // fillet forms
     std::optional<double> alphaF; // fillet forms
     // N/mm²: σf and τf for fillet forms, σ (tension positive) and τ for butt welds; nothing
-    // without area.
+    // without area. Finite but for loads so large that a stress leaves the double range.
     std::optional<double> sigma;
     std::optional<double> tau;
     std::optional<double> utilisation;

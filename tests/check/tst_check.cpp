@@ -190,6 +190,8 @@ private Q_SLOTS:
     void everyFault();
     void reportOfWorkedExample();
     void reportOfFailingButt();
+    void reportOfLap_data();
+    void reportOfLap();
     void writtenReport();
     void choiceTables();
 };
@@ -840,8 +842,18 @@ void TestCheck::reportOfWorkedExample()
     }
     QVERIFY(lines[firstRule].text.contains(
         localized(QStringLiteral("要求l$w$≥max(8h$f$，40)=64mm，实际l$w$=184mm"))));
+    QVERIFY(lines[firstRule + 1].text.contains(
+        QStringLiteral("要求h$f$≥表11.3.5（t=12mm）=5mm，实际h$f$=8mm")));
     QCOMPARE(lines.back().style, quint8(2));
     QVERIFY(lines.back().text.contains(QStringLiteral("满足GB 50017-2017")));
+
+    // A leg the thinner part caps says so.
+    CheckInput capped = in;
+    capped.t1 = 6;
+    capped.t2 = 25;
+    const QVector<check::ReportLine> cappedLines = check::reportLines(capped, check::check(capped));
+    QVERIFY(cappedLines[firstRule + 1].text.contains(
+        QStringLiteral("表11.3.5（t=25mm）且不超过较薄件厚度=6mm")));
 }
 
 void TestCheck::reportOfFailingButt()
@@ -864,7 +876,7 @@ void TestCheck::reportOfFailingButt()
              QStringLiteral("f$c$#w#=0.9×0.85×215=164.475N/mm#2#"),
              QStringLiteral("σ=N/A$w$=-1000×1000/2800=-357.143N/mm#2#（受压"),
              QStringLiteral("|σ|/f$c$#w#="),
-             QStringLiteral("√(σ#2#+3τ#2#)/(1.1f$t$#w#)"),
+             QStringLiteral("√(σ#2#+3τ#2#)/(1.1f$t$#w#)=√((-357.143)#2#+3×107.143#2#)"),
          }) {
         QVERIFY2(all.contains(localized(expected)), qPrintable(expected));
     }
@@ -882,6 +894,47 @@ void TestCheck::reportOfFailingButt()
     // A result without requiredLf, as evaluate() gives, is reported as having no length.
     const QVector<check::ReportLine> noLength = check::reportLines(in, check::evaluate(in));
     QVERIFY(noLength[noLength.size() - 2].text.contains(QStringLiteral("均不能满足")));
+}
+
+void TestCheck::reportOfLap_data()
+{
+    QTest::addColumn<double>("lf");
+    QTest::addColumn<double>("shear");
+    QTest::addColumn<QString>("alphaLine");
+
+    // hf 5: 60 hf = 300.
+    QTest::newRow("short") << 310.0 << 100.0 << "l$w$=300mm≤60h$f$=300mm，α$f$=1（11.2.6）";
+    QTest::newRow("long")
+        << 610.0 << 100.0
+        << "l$w$=600mm>60h$f$=300mm，α$f$=max(0.5，1.5-l$w$/(120h$f$))=max(0.5，1.5-600/(120×5))"
+           "=0.5（11.2.6）";
+    // A load no weld carries still reports, in the general number form where rounding to the
+    // decimals overflows.
+    QTest::newRow("huge load") << 310.0 << 1e300 << "α$f$=1（11.2.6）";
+}
+
+void TestCheck::reportOfLap()
+{
+    QFETCH(double, lf);
+    QFETCH(double, shear);
+    QFETCH(QString, alphaLine);
+    CheckInput in;
+    in.form = Form::Lap;
+    in.t1 = in.t2 = 8;
+    in.hf = 5;
+    in.lf = lf;
+    in.shear = shear;
+    const QVector<check::ReportLine> lines = check::reportLines(in, check::check(in));
+    QStringList texts;
+    for (const check::ReportLine &line : lines)
+        texts << line.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(localized(alphaLine).replace(localized(QStringLiteral("11.2.6")),
+                                                       QStringLiteral("11.2.6"))),
+             qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("搭接长度（11.3.6-1）")));
+    QVERIFY(all.contains(QStringLiteral("板边最大焊脚尺寸（11.3.6-4）：要求h$f$≤t-1=7mm")));
+    QVERIFY(!all.contains(QStringLiteral("NAN")) && !all.contains(QStringLiteral("INF")));
 }
 
 void TestCheck::writtenReport()
