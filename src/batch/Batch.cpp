@@ -236,7 +236,7 @@ std::uint64_t timesCapped(std::uint64_t a, std::uint64_t b)
     return std::min(a * b, MaxRows + 1);
 }
 
-std::string limitsText(const Limits &limits)
+std::string limitsText(const weld::Range &limits)
 {
     Axis::TextBuffer low;
     Axis::TextBuffer high;
@@ -245,7 +245,7 @@ std::string limitsText(const Limits &limits)
 }
 
 // The first value of `axis` outside `limits`, if any.
-std::optional<double> outside(const Axis &axis, const Limits &limits)
+std::optional<double> outside(const Axis &axis, const weld::Range &limits)
 {
     if (axis.min() >= limits.min && axis.max() <= limits.max)
         return std::nullopt;
@@ -493,8 +493,9 @@ Parsed<Table> makeTable(const TableOptions &options)
             const char *option;
             std::string_view written;
             const Axis &axis;
-            Limits limits;
-        } lengths[] = {{"--hf", hfText, table.hf, HfLimits}, {"--lf", lfText, table.lf, LfLimits}};
+            weld::Range limits;
+        } lengths[] = {{"--hf", hfText, table.hf, weld::HfRange},
+                       {"--lf", lfText, table.lf, weld::LfRange}};
         for (const auto &length : lengths) {
             if (const std::optional<double> value = outside(length.axis, length.limits)) {
                 Axis::TextBuffer buffer;

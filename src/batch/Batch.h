@@ -30,11 +30,6 @@ template<typename T> struct Parsed
 // The most rows a table may have.
 inline constexpr std::uint64_t MaxRows = 10'000'000;
 
-// The ranges of the window's fields, which a checked table holds its lengths to.
-using Limits = weld::Range;
-inline constexpr Limits HfLimits = weld::HfRange;
-inline constexpr Limits LfLimits = weld::LfRange;
-
 // The values of one length of a table, in mm: a list ("4,6,8") or an inclusive range
 // ("4:20:2", start, stop, step). Numbers are written with a full stop, as numtext::parseReal
 // reads them; blanks around a number are ignored.
@@ -111,8 +106,8 @@ struct TableOptions
     // Nothing: the starting value alone.
     std::optional<std::string_view> hf;
     std::optional<std::string_view> lf;
-    // Unchecked tables take any finite length; checked ones hold hf and lf to HfLimits and
-    // LfLimits.
+    // Unchecked tables take any finite length; checked ones hold hf and lf to weld::HfRange and
+    // weld::LfRange.
     bool unchecked = false;
 };
 

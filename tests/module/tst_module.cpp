@@ -78,6 +78,7 @@ class TestModule : public QObject
 private Q_SLOTS:
     void initTestCase();
     void freeFormBeforeAnyShow();
+    void hostLibraryPathsStayAsTheyWere();
     void placesAndSizesTheWindow_data();
     void placesAndSizesTheWindow();
     void releasesOnlyWhenTheEventLoopRuns();
@@ -110,6 +111,20 @@ void TestModule::freeFormBeforeAnyShow()
     m_module.FreeForm();
     releasePosted();
     QVERIFY(host.container->children().isEmpty());
+}
+
+void TestModule::hostLibraryPathsStayAsTheyWere()
+{
+    // The plugin folders are the host's: the first window, which makes the form loader, and its
+    // release leave the list as it was.
+    const QStringList before = QCoreApplication::libraryPaths();
+    HostWidgets host;
+    m_module.LxToolShow(qApp, &host.sizeControl, host.container);
+    QVERIFY(toolIn(host.container));
+    QCOMPARE(QCoreApplication::libraryPaths(), before);
+    m_module.FreeForm();
+    releasePosted();
+    QCOMPARE(QCoreApplication::libraryPaths(), before);
 }
 
 void TestModule::placesAndSizesTheWindow_data()
