@@ -5,6 +5,7 @@
 
 #include "batch/Batch.h"
 #include "calc/Weld.h"
+#include "check/Check.h"
 #include "platform/cmdline/CmdLine.h"
 #include "sheet/Sheet.h"
 
@@ -44,8 +45,9 @@ struct LengthValue
 // calculation object.
 LengthValue readLength(const Length &length, const QString &text, bool unchecked);
 
-// What goes to the standard output: the report as text or html, a table as CSV or JSON Lines.
-enum class Format : quint8 { Text, Html, Csv, JsonLines };
+// What goes to the standard output: the report as text or html, a table as CSV or JSON Lines,
+// a check as text or one JSON object.
+enum class Format : quint8 { Text, Html, Csv, JsonLines, Json };
 
 struct Options
 {
@@ -59,6 +61,10 @@ struct Options
     std::optional<sheet::Format> sheetFormat;
     // --table: every combination of the lists and ranges given, checked and ready to write.
     std::optional<batch::Table> table;
+    // --check: the weld to check against its design loads, valid for check::check.
+    std::optional<check::CheckInput> check;
+    // --table --check: every combination, checked and ready to write.
+    std::optional<batch::CheckTable> checkTable;
 };
 
 using Parsed = cmdline::Parsed<Options>;

@@ -42,6 +42,13 @@ QString num(double value)
     return *rounded < 0 ? QStringLiteral("-") + text : text;
 }
 
+// A number about to be squared: a negative one in parentheses.
+QString squared(double value)
+{
+    const QString text = num(value);
+    return text.startsWith(QLatin1Char('-')) ? QStringLiteral("(%1)").arg(text) : text;
+}
+
 QString mm(double value)
 {
     return num(value) + QStringLiteral("mm");
@@ -73,20 +80,24 @@ QString relationText(Relation relation)
 }
 
 // How a rule's required value comes about, written before the value.
-QString requiredBasis(const CheckInput &input, RuleId id)
+QString requiredBasis(const CheckInput &input, const Rule &rule)
 {
-    switch (id) {
+    const double thinner = std::min(input.t1, input.t2);
+    switch (rule.id) {
     case RuleId::MinLength:
         return QStringLiteral("max(8h$f$，40)=");
-    case RuleId::MinSize:
-        return QStringLiteral("表11.3.5（t=%1mm）")
-                   .arg(num(input.lowHydrogen ? std::min(input.t1, input.t2)
-                                              : std::max(input.t1, input.t2)))
-            + QStringLiteral("=");
+    case RuleId::MinSize: {
+        QString basis = QStringLiteral("表11.3.5（t=%1mm）")
+                            .arg(num(input.lowHydrogen ? thinner : std::max(input.t1, input.t2)));
+        // Note 2 of the table: a leg need not exceed the thinner part.
+        if (rule.required == thinner)
+            basis += QStringLiteral("且不超过较薄件厚度");
+        return basis + QStringLiteral("=");
+    }
     case RuleId::LapOverlap:
         return QStringLiteral("max(5t，25)=");
     case RuleId::LapEdgeSize:
-        return std::min(input.t1, input.t2) <= 6 ? QStringLiteral("t=") : QStringLiteral("t-1=");
+        return thinner <= 6 ? QStringLiteral("t=") : QStringLiteral("t-1=");
     case RuleId::DynamicSize:
     case RuleId::PositiveLength:
     case RuleId::Strength:
@@ -103,7 +114,7 @@ ReportLine ruleLine(const CheckInput &input, const Rule &rule)
     const QString unit = QString::fromUtf16(text.unit);
     QString line = str(about.text) + QStringLiteral("（") + str(rule.clause)
         + QStringLiteral("）：要求") + symbol + relationText(about.relation)
-        + requiredBasis(input, rule.id) + num(rule.required) + unit + QStringLiteral("，实际");
+        + requiredBasis(input, rule) + num(rule.required) + unit + QStringLiteral("，实际");
     if (std::isnan(rule.provided))
         line += QStringLiteral("无有效面积");
     else
@@ -283,7 +294,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
             + num(r.strengths.fv) + QStringLiteral("=") + num(tau / r.strengths.fv);
         if (sigma != 0 && tau != 0) {
             ratios += QStringLiteral("，√(σ#2#+3τ#2#)/(%1f$t$#w#)=√(%2#2#+3×%3#2#)/(%1×%4)=")
-                          .arg(num(1.1), num(sigma), num(tau), num(r.strengths.ft))
+                          .arg(num(1.1), squared(sigma), num(tau), num(r.strengths.ft))
                 + num(combinedRatio(sigma, tau, r.strengths.ft));
         }
         step(QStringLiteral("验算比：") + ratios + QStringLiteral("，η取其最大值=")

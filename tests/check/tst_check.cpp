@@ -842,8 +842,18 @@ void TestCheck::reportOfWorkedExample()
     }
     QVERIFY(lines[firstRule].text.contains(
         localized(QStringLiteral("要求l$w$≥max(8h$f$，40)=64mm，实际l$w$=184mm"))));
+    QVERIFY(lines[firstRule + 1].text.contains(
+        QStringLiteral("要求h$f$≥表11.3.5（t=12mm）=5mm，实际h$f$=8mm")));
     QCOMPARE(lines.back().style, quint8(2));
     QVERIFY(lines.back().text.contains(QStringLiteral("满足GB 50017-2017")));
+
+    // A leg the thinner part caps says so.
+    CheckInput capped = in;
+    capped.t1 = 6;
+    capped.t2 = 25;
+    const QVector<check::ReportLine> cappedLines = check::reportLines(capped, check::check(capped));
+    QVERIFY(cappedLines[firstRule + 1].text.contains(
+        QStringLiteral("表11.3.5（t=25mm）且不超过较薄件厚度=6mm")));
 }
 
 void TestCheck::reportOfFailingButt()
@@ -866,7 +876,7 @@ void TestCheck::reportOfFailingButt()
              QStringLiteral("f$c$#w#=0.9×0.85×215=164.475N/mm#2#"),
              QStringLiteral("σ=N/A$w$=-1000×1000/2800=-357.143N/mm#2#（受压"),
              QStringLiteral("|σ|/f$c$#w#="),
-             QStringLiteral("√(σ#2#+3τ#2#)/(1.1f$t$#w#)"),
+             QStringLiteral("√(σ#2#+3τ#2#)/(1.1f$t$#w#)=√((-357.143)#2#+3×107.143#2#)"),
          }) {
         QVERIFY2(all.contains(localized(expected)), qPrintable(expected));
     }
