@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Copyright (c) 2026 the Jointrix authors
+
 #pragma once
 
 // Jointrix, the weld-connection capacity calculator, as a plug-in module (libjointrix.so).

@@ -257,7 +257,6 @@ public:
         return std::all_of(result.rules.begin(), result.rules.end(),
                            [](const Rule &rule) { return rule.ok || rule.id == RuleId::Strength; });
     }
-    const CheckInput &input() const { return m_input; }
 
 private:
     CheckInput m_input;

@@ -238,6 +238,12 @@ void TestLxEditWindow::ctrlZUndoesCtrlShiftZDoesNot()
     QTest::keyClicks(m_hf, QStringLiteral("7"));
     QTest::keyClick(m_hf, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(m_hf->text(), QStringLiteral("7"));
+
+    // Redo by the key the context menu names for it.
+    QTest::keyClick(m_hf, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_hf->text(), QString());
+    QTest::keyClick(m_hf, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m_hf->text(), QStringLiteral("7"));
 }
 
 void TestLxEditWindow::realModalBoxOnTab()
