@@ -65,11 +65,13 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
-// One line naming the option, the value and what is wrong with it.
-std::string invalidText(std::string_view option, std::string_view value, const std::string &reason)
+// No T, but one line naming the option, the value and what is wrong with it.
+template<typename T>
+Parsed<T> refused(std::string_view option, std::string_view value, const std::string &reason)
 {
-    return "invalid value " + quoted(value) + " for option '" + std::string(option)
-        + "': " + reason;
+    return {std::nullopt,
+            "invalid value " + quoted(value) + " for option '" + std::string(option)
+                + "': " + reason};
 }
 
 // A finite number as the single calculation reads it, whatever the locale.
@@ -491,10 +493,7 @@ std::uint64_t Table::rows() const
 
 Parsed<Table> makeTable(const TableOptions &options)
 {
-    const auto invalid
-        = [](std::string_view option, std::string_view value, const std::string &reason) {
-              return Parsed<Table> {std::nullopt, invalidText(option, value, reason)};
-          };
+    const auto invalid = refused<Table>;
     Table table;
     const auto forms = parseChoices<weld::Form>(options.form);
     if (!forms)
@@ -791,31 +790,28 @@ std::uint64_t CheckTable::rows() const
 
 Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options)
 {
-    const auto refused
-        = [](std::string_view option, std::string_view value, const std::string &reason) {
-              return Parsed<CheckTable> {std::nullopt, invalidText(option, value, reason)};
-          };
+    const auto invalid = refused<CheckTable>;
     CheckTable table;
     const auto forms = parseChoices<weld::Form>(options.form);
     if (!forms)
-        return refused("--form", options.form, forms.error);
+        return invalid("--form", options.form, forms.error);
     std::optional<std::vector<check::Steel>> steels;
     if (options.steel) {
         auto parsed = parseChoices<check::Steel>(*options.steel);
         if (!parsed)
-            return refused("--steel", *options.steel, parsed.error);
+            return invalid("--steel", *options.steel, parsed.error);
         steels = std::move(parsed.value);
     }
     std::optional<std::vector<check::Electrode>> electrodes;
     if (options.electrode) {
         auto parsed = parseChoices<check::Electrode>(*options.electrode);
         if (!parsed)
-            return refused("--electrode", *options.electrode, parsed.error);
+            return invalid("--electrode", *options.electrode, parsed.error);
         electrodes = std::move(parsed.value);
     }
     const auto grades = parseChoices<weld::Grade>(options.grade);
     if (!grades)
-        return refused("--grade", options.grade, grades.error);
+        return invalid("--grade", options.grade, grades.error);
     table.forms = *forms;
     table.grades = *grades;
     const bool anyButt = std::any_of(table.forms.begin(), table.forms.end(), isButt);
@@ -846,7 +842,7 @@ Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options)
         }
         auto parsed = Axis::parse(*axis.written);
         if (!parsed)
-            return refused(axis.option, *axis.written, parsed.error);
+            return invalid(axis.option, *axis.written, parsed.error);
         axis.axis = std::move(*parsed.value);
     }
 
@@ -874,7 +870,7 @@ Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options)
             check::CheckInput probe;
             probe.*axis.field = value;
             if (const std::optional<check::InputError> error = check::validate(probe))
-                return refused(axis.option, *axis.written, error->message);
+                return invalid(axis.option, *axis.written, error->message);
         }
     }
 
