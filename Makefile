@@ -14,11 +14,28 @@ ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_CC ?= clang-14
 FUZZ_CXX ?= clang++-14
+FUZZ_CMAKE_FLAGS = -DJOINTRIX_BUILD_FUZZ=ON -DJOINTRIX_BUILD_TESTS=OFF -DJOINTRIX_BUILD_BENCH=OFF
 # Seconds per fuzz target: `make fuzz`, and the short run of `make test`.
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 # Qt Designer, from qt6-tools-dev-tools, for `make designer`.
 DESIGNER ?= /usr/lib/qt6/bin/designer
+
+# Every build folder is a Ninja one: Ninja builds just what a target needs, and with --quiet
+# prints only what the compilers say (warnings, errors), not a line per file. A folder set up
+# before for another generator is set up anew. $(call configure-in,DIR,FLAGS[,ENV]) configures
+# DIR, printing one line and then only CMake's warnings and errors.
+NINJA_QUIET = -- --quiet
+define configure-in
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt; then \
+	  echo "configure: $(1) was set up for another generator, setting it up for Ninja"; \
+	  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+	fi
+	@echo "configure: $(1)"
+	@out=$$($(3) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_QUIET) $(2) 2>&1) \
+	  || { printf '%s\n' "$$out"; exit 1; }; \
+	  [ -z "$$out" ] || printf '%s\n' "$$out" | grep -v -E '^-- (Configuring done|Generating done|Build files have been written)' || true
+endef
 
 LSAN_SUPPRESSIONS = $(CURDIR)/tests/sanitizer/lsan.supp
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
@@ -38,14 +55,19 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_QUIET) $(CMAKE_FLAGS)
+	$(call configure-in,$(BUILD_DIR),$(CMAKE_FLAGS))
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@echo "build: everything in $(BUILD_DIR)"
+	@cmake --build $(BUILD_DIR) -j $(JOBS) $(NINJA_QUIET)
 
 # The host program with the calculator inside it; without a display it runs offscreen, presses
-# Calculate, prints the report and saves a picture of the window.
-run: build
+# Calculate, prints the report and saves a picture of the window. Only the host and the module
+# it loads are built; the tests, benchmarks and tools wait for `make build` or `make test`.
+run: configure
+	@echo "build: jointrix-host and its module"
+	@cmake --build $(BUILD_DIR) --target jointrix-host -j $(JOBS) $(NINJA_QUIET)
+	@echo "run: $(BUILD_DIR)/bin/jointrix-host"
 	@$(BUILD_DIR)/bin/jointrix-host
 
 # Programs, module, libraries, header, CMake package, jointrix.pc, Designer plugin, sample
@@ -61,7 +83,7 @@ package: build
 # Designer's plugin path (docs/window.md says how to edit the form and what to check).
 designer: configure
 	@scripts/install-deps designer
-	@cmake --build $(BUILD_DIR) --target jointrix_designer -j $(JOBS)
+	@cmake --build $(BUILD_DIR) --target jointrix_designer -j $(JOBS) $(NINJA_QUIET)
 	@QT_PLUGIN_PATH=$(CURDIR)/$(BUILD_DIR)/lib$${QT_PLUGIN_PATH:+:$$QT_PLUGIN_PATH} \
 	  $(DESIGNER) $(CURDIR)/src/ui/TFRM_JOINTRIX.ui
 
@@ -83,17 +105,15 @@ test-consumer: build
 # The whole test suite again, built with AddressSanitizer (LeakSanitizer on) and
 # UndefinedBehaviorSanitizer, and the command-line calculator run under them.
 test-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DJOINTRIX_SANITIZE=ON \
-	  -DJOINTRIX_BUILD_BENCH=OFF $(CMAKE_QUIET) $(CMAKE_FLAGS)
-	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	$(call configure-in,$(ASAN_DIR),-DJOINTRIX_SANITIZE=ON -DJOINTRIX_BUILD_BENCH=OFF $(CMAKE_FLAGS))
+	@cmake --build $(ASAN_DIR) -j $(JOBS) $(NINJA_QUIET)
 	@cd $(ASAN_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(ASAN_DIR)/runtime \
 	  $(ASAN_DIR)/bin/jointrix-calc --format html >/dev/null
 
 fuzz-build: deps
-	@CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DJOINTRIX_BUILD_FUZZ=ON -DJOINTRIX_BUILD_TESTS=OFF -DJOINTRIX_BUILD_BENCH=OFF $(CMAKE_QUIET)
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	$(call configure-in,$(FUZZ_DIR),$(FUZZ_CMAKE_FLAGS),CC=$(FUZZ_CC) CXX=$(FUZZ_CXX))
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers $(NINJA_QUIET)
 
 fuzz: fuzz-build
 	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
@@ -146,9 +166,8 @@ lint: build
 
 # Benchmarks are built when Google Benchmark is installed; `make bench` asks for them.
 bench: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DJOINTRIX_BUILD_BENCH=ON \
-	  $(CMAKE_QUIET) $(CMAKE_FLAGS)
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(call configure-in,$(BUILD_DIR),-DJOINTRIX_BUILD_BENCH=ON $(CMAKE_FLAGS))
+	@cmake --build $(BUILD_DIR) -j $(JOBS) $(NINJA_QUIET)
 	@$(BUILD_DIR)/bin/jointrix-bench
 	@tools/bench-module.py --build $(BUILD_DIR)
 

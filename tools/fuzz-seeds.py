@@ -127,6 +127,47 @@ SKIN_FILE = {
 }
 
 
+# The options of FuzzCheckOptions.cpp, in its order; a record is the option's index and its value.
+CHECK_OPTION_NAMES = ["form", "steel", "electrode", "grade", "t1", "t2", "hf", "lf", "normal", "shear",
+                      "dynamic", "low-hydrogen", "site", "one-sided", "runoff", "format", "output",
+                      "table", "unchecked"]
+
+
+def options(*pairs):
+    records = []
+    for pair in pairs:
+        name, _, value = pair.partition("=")
+        index = CHECK_OPTION_NAMES.index(name) if name in CHECK_OPTION_NAMES else len(CHECK_OPTION_NAMES)
+        records.append(bytes([index]) + (value if index < len(CHECK_OPTION_NAMES) else pair).encode())
+    return b"\n".join(records)
+
+
+WORKED = ("form=double", "t1=10", "t2=12", "hf=8", "lf=200", "shear=300")
+CHECK_OPTIONS = {
+    "worked-example": options(*WORKED),
+    "worked-example-json": options(*WORKED, "format=json"),
+    "too-short": options(*WORKED[:4], "lf=150", "shear=300"),
+    "no-area": options(*WORKED[:4], "lf=10"),
+    "butt-runoff": options("form=butt", "grade=3", "t1=40", "t2=41", "lf=300", "normal=-500",
+                           "shear=80", "runoff", "one-sided", "site"),
+    "butt-with-hf": options("form=butt", "t1=10", "t2=12", "hf=8", "lf=200"),
+    "long-lap": options("form=lap", "steel=Q390", "t1=8", "t2=10", "hf=6", "lf=800", "normal=100",
+                        "shear=200", "dynamic", "low-hydrogen"),
+    "q345gj-thin": options("steel=Q345GJ", "t1=16", "t2=40", "hf=8", "lf=200"),
+    "lacking-pair": options("steel=Q235", "electrode=E60", "t1=10", "t2=10", "hf=8", "lf=200"),
+    "missing-t2": options("t1=10", "hf=8", "lf=200"),
+    "not-finite": options(*WORKED, "normal=nan"),
+    "unchecked": options(*WORKED, "unchecked"),
+    "stray": options(*WORKED, "stray"),
+    "table": options("table", "form=all", "steel=all", "electrode=all", "grade=all", "t1=10,20",
+                     "t2=17.5:40:7.5", "hf=3:9:3", "lf=100,500", "normal=-10,0", "shear=0:50:25"),
+    "table-json": options("table", "format=json", "form=butt,single", "t1=10", "t2=12", "hf=8",
+                          "lf=200", "shear=0,300"),
+    "table-too-many": options("table", "form=all", "steel=all", "t1=1:100:1", "t2=20", "hf=6",
+                              "lf=1:10000:1"),
+}
+
+
 def write(target, seeds):
     folder = os.path.join(ROOT, target)
     os.makedirs(folder, exist_ok=True)
@@ -141,6 +182,7 @@ def main():
     write("parse-text", PARSE_TEXT)
     write("numeric-field", NUMERIC_FIELD)
     write("skin-file", SKIN_FILE)
+    write("check-options", CHECK_OPTIONS)
     return 0
 
 

@@ -1,10 +1,13 @@
 #include "CalcOptions.h"
 
+#include "CheckOptions.h"
+
 #include "platform/cmdline/CmdLine.h"
 #include "platform/numtext/NumText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <string_view>
 #include <tuple>
@@ -48,13 +51,26 @@ QString lengthDescription(const Length &length)
              number(length.initial));
 }
 
+// The table format a file name's extension names, in any letter case: .csv, or .json and
+// .jsonl for JSON Lines; nothing for any other name.
+std::optional<Format> tableFormatOf(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return Format::Csv;
+    if (suffix == QLatin1String("json") || suffix == QLatin1String("jsonl"))
+        return Format::JsonLines;
+    return std::nullopt;
+}
+
 const char ExitStatuses[]
     = "\n"
       "Exit status:\n"
       "  0  a complete report, sheet or table (a table's failed rows say so in their status)\n"
       "  1  the calculation failed; the report then ends with the error line\n"
       "  2  bad usage\n"
-      "  3  the output cannot be written\n";
+      "  3  the output cannot be written\n"
+      "  4  with --check: the weld does not satisfy a rule of the check\n";
 
 } // namespace
 
@@ -96,19 +112,29 @@ Parsed parseOptions(const QStringList &arguments)
         QStringLiteral("form"));
     const QCommandLineOption grade(
         QStringLiteral("grade"),
-        QStringLiteral("weld quality grade, %1 (first to third; butt and lap welds only); default "
-                       "%2")
+        QStringLiteral(
+            "weld quality grade, %1 (first to third; butt and lap welds only, with --check "
+            "butt welds only); default %2")
             .arg(choices<weld::Grade>(), nameOf(defaults.input.grade)),
         QStringLiteral("grade"));
-    const QCommandLineOption electrode(
-        QStringLiteral("electrode"),
-        QStringLiteral("electrode type, %1; default %2")
-            .arg(choices<weld::Electrode>(), nameOf(defaults.input.electrode)),
-        QStringLiteral("type"));
-    const QCommandLineOption hf(QLatin1String(Hf.option), lengthDescription(Hf),
-                                QStringLiteral("mm"));
-    const QCommandLineOption lf(QLatin1String(Lf.option), lengthDescription(Lf),
-                                QStringLiteral("mm"));
+    const QCommandLineOption electrode(QStringLiteral("electrode"),
+                                       QStringLiteral("electrode type, %1; default %2%3")
+                                           .arg(choices<weld::Electrode>(),
+                                                nameOf(defaults.input.electrode),
+                                                checkElectrodeHelp()),
+                                       QStringLiteral("type"));
+    const QCommandLineOption hf(
+        QLatin1String(Hf.option),
+        lengthDescription(Hf)
+            + QLatin1String(". With --check: a fillet weld's leg size, above 0 and at most 100, "
+                            "required; none for a butt weld"),
+        QStringLiteral("mm"));
+    const QCommandLineOption lf(
+        QLatin1String(Lf.option),
+        lengthDescription(Lf)
+            + QLatin1String(". With --check: each weld's length, above 0 and at most 10000, "
+                            "required"),
+        QStringLiteral("mm"));
     const QCommandLineOption unchecked(
         QStringLiteral("unchecked"),
         QStringLiteral("passes any finite hf and lf to the calculation as they are, out of range "
@@ -116,22 +142,32 @@ Parsed parseOptions(const QStringList &arguments)
     const QCommandLineOption format(
         QStringLiteral("format"),
         QStringLiteral("text (the report lines in UTF-8) or html (the document with its styles); "
-                       "default text. With --table: csv or json (JSON Lines); default csv"),
+                       "default text. With --table: csv or json (JSON Lines); default the "
+                       "format of the --output file's extension (.csv; .json or .jsonl), else "
+                       "csv; a format the extension contradicts is an error. With --check: text "
+                       "or json (one JSON object); default text"),
         QStringLiteral("format"));
     const QCommandLineOption output(
         QStringLiteral("output"),
         QStringLiteral("writes the calculation sheet to FILE instead of printing the report, in "
                        "the format of its extension: .pdf, .odt, .html or .txt. With --table: "
-                       "writes the table to FILE"),
+                       "writes the table to FILE, as CSV for .csv and JSON Lines for .json or "
+                       ".jsonl. Not with --check, unless with --table"),
         QStringLiteral("FILE"));
     const QCommandLineOption table(
         QStringLiteral("table"),
         QStringLiteral("writes a table of every combination instead of one report: --form, "
                        "--grade and --electrode take comma-separated lists or all, --hf and --lf "
                        "lists (4,6,8) or ranges start:stop:step (4:20:2); columns "
-                       "form,grade,electrode,hf,lf,F,N,V,status, loads in kN"));
+                       "form,grade,electrode,hf,lf,F,N,V,status, loads in kN. With --check: "
+                       "a table of checks, --steel too a list, the numbers lists or ranges; "
+                       "columns form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,"
+                       "utilisation,status (ok or fail); fillet rows once whatever the grades, "
+                       "butt rows once whatever the hf values; steel and electrode pairs the "
+                       "standard lacks are skipped"));
     parser.addOptions(
         {help, version, form, grade, electrode, hf, lf, unchecked, format, output, table});
+    parser.addOptions(checkOptions());
 
     const cmdline::Outcome outcome = cmdline::parse(parser, arguments, QLatin1String(ExitStatuses));
     if (outcome.action != cmdline::Action::Run)
@@ -140,6 +176,9 @@ Parsed parseOptions(const QStringList &arguments)
     Parsed parsed;
     if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty())
         return usageError(QStringLiteral("unexpected argument '%1'").arg(shown(positional[0])));
+    if (const QString misplaced = misplacedCheckOption(parser); !misplaced.isEmpty())
+        return usageError(misplaced);
+    const bool checking = parser.isSet(QStringLiteral("check"));
 
     Options &options = parsed.options;
     const auto readChoice = [&parser](const QCommandLineOption &option, auto &target) {
@@ -162,30 +201,41 @@ Parsed parseOptions(const QStringList &arguments)
         return usageError(QStringLiteral("option '--output' needs a file name"));
 
     if (parser.isSet(table)) {
-        // The options' texts as they are: lists and ranges, read and checked all at once.
-        const auto text = [&parser](const QCommandLineOption &option, const char *initial) {
-            return parser.isSet(option) ? parser.value(option).toStdString() : std::string(initial);
-        };
-        const std::string given[] = {text(form, "single"), text(grade, "1"), text(electrode, "E43"),
-                                     text(hf, "10"), text(lf, "1000")};
+        // The options' texts as they are: lists and ranges, read and checked all at once; an
+        // option not given keeps the table's starting value.
         batch::TableOptions wanted;
-        wanted.form = given[0];
-        wanted.grade = given[1];
-        wanted.electrode = given[2];
-        wanted.hf = given[3];
-        wanted.lf = given[4];
+        std::string given[5];
+        const auto take = [&parser, &given](int i, const QCommandLineOption &option, auto &text) {
+            if (parser.isSet(option))
+                text = given[i] = parser.value(option).toStdString();
+        };
+        take(0, form, wanted.form);
+        take(1, grade, wanted.grade);
+        take(2, electrode, wanted.electrode);
+        take(3, hf, wanted.hf);
+        take(4, lf, wanted.lf);
         wanted.unchecked = options.unchecked;
-        batch::Parsed<batch::Table> made = batch::makeTable(wanted);
-        if (!made)
-            return usageError(QString::fromStdString(made.error));
-        options.table = std::move(made.value);
+        if (checking) {
+            batch::Parsed<batch::CheckTable> made = readCheckTable(parser);
+            if (!made)
+                return usageError(QString::fromStdString(made.error));
+            options.checkTable = std::move(made.value);
+        } else {
+            batch::Parsed<batch::Table> made = batch::makeTable(wanted);
+            if (!made)
+                return usageError(QString::fromStdString(made.error));
+            options.table = std::move(made.value);
+        }
         if (const auto sheetFormat = sheet::formatOf(options.output);
             sheetFormat && *sheetFormat != sheet::Format::Text) {
             return usageError(invalidValue(options.output, QStringLiteral("output"))
                               + QLatin1String(" (a table is CSV or JSON Lines text, not a sheet's "
                                               "PDF, ODF or HTML)"));
         }
-        options.format = Format::Csv;
+        // The extension decides, as a sheet's does; --format picks the format of an output
+        // without one, and must agree with one that has it.
+        const std::optional<Format> named = tableFormatOf(options.output);
+        options.format = named.value_or(Format::Csv);
         if (parser.isSet(format)) {
             const QString value = parser.value(format);
             if (value == QLatin1String("csv"))
@@ -195,9 +245,19 @@ Parsed parseOptions(const QStringList &arguments)
             else
                 return usageError(invalidValue(value, QStringLiteral("format"))
                                   + QLatin1String(" (csv or json with --table)"));
+            if (named && *named != options.format) {
+                return usageError(
+                    QStringLiteral("option '--format' is '%1' but the output '%2' names the "
+                                   "other format: a table's format follows the output's "
+                                   "extension (.csv; .json or .jsonl)")
+                        .arg(shown(value), shown(options.output)));
+            }
         }
         return parsed;
     }
+
+    if (checking)
+        return readCheck(parser);
 
     for (const QString &error :
          {readChoice(form, options.input.form), readChoice(grade, options.input.grade),

@@ -5,6 +5,7 @@
 
 #include "batch/Batch.h"
 #include "calc/Weld.h"
+#include "check/Check.h"
 #include "platform/cmdline/CmdLine.h"
 #include "sheet/Sheet.h"
 
@@ -26,8 +27,10 @@ struct Length
     double initial;
 };
 
-inline constexpr Length Hf = {"hf", "weld thickness", weld::HfRange.min, weld::HfRange.max, 10};
-inline constexpr Length Lf = {"lf", "weld length", weld::LfRange.min, weld::LfRange.max, 1000};
+inline constexpr Length Hf
+    = {"hf", "weld thickness", weld::HfRange.min, weld::HfRange.max, weld::StartingInput.hf};
+inline constexpr Length Lf
+    = {"lf", "weld length", weld::LfRange.min, weld::LfRange.max, weld::StartingInput.lf};
 
 // A length read from its text: the value, or the message naming the option, the text and what
 // is wrong with it.
@@ -42,13 +45,13 @@ struct LengthValue
 // calculation object.
 LengthValue readLength(const Length &length, const QString &text, bool unchecked);
 
-// What goes to the standard output: the report as text or html, a table as CSV or JSON Lines.
-enum class Format : quint8 { Text, Html, Csv, JsonLines };
+// What goes to the standard output: the report as text or html, a table as CSV or JSON Lines,
+// a check as text or one JSON object.
+enum class Format : quint8 { Text, Html, Csv, JsonLines, Json };
 
 struct Options
 {
-    weld::Input input = {weld::Form::SingleFillet, weld::Grade::First, weld::Electrode::E43,
-                         Hf.initial, Lf.initial};
+    weld::Input input = weld::StartingInput;
     bool unchecked = false;
     Format format = Format::Text;
     // --output: the file the calculation sheet, or the table, is written to instead of the
@@ -58,6 +61,10 @@ struct Options
     std::optional<sheet::Format> sheetFormat;
     // --table: every combination of the lists and ranges given, checked and ready to write.
     std::optional<batch::Table> table;
+    // --check: the weld to check against its design loads, valid for check::check.
+    std::optional<check::CheckInput> check;
+    // --table --check: every combination, checked and ready to write.
+    std::optional<batch::CheckTable> checkTable;
 };
 
 using Parsed = cmdline::Parsed<Options>;

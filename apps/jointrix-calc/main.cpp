@@ -3,6 +3,7 @@
 // The command line is read into options first (CalcOptions), then run.
 
 #include "CalcOptions.h"
+#include "CheckOutput.h"
 #include "calc/U_Class.h"
 #include "calc/Weld.h"
 #include "jointrix/version.h"
@@ -31,6 +32,7 @@ constexpr int ExitComplete = 0;
 constexpr int ExitCalculationError = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitWriteError = 3;
+constexpr int ExitCheckFailed = 4;
 
 // The report writes numbers with the decimal separator of the system's locale, read once per
 // process; a program for scripts reads and writes a full stop whatever the user's locale is.
@@ -71,6 +73,16 @@ int runSheet(const calccli::Options &options)
     return calculation.result.ok() ? ExitComplete : ExitCalculationError;
 }
 
+// The calculator's table or the check's, written by batch::write to `target`.
+template<typename Target>
+batch::WriteResult writeTable(const calccli::Options &options, batch::Format format,
+                              const Target &target)
+{
+    if (options.checkTable)
+        return batch::write(*options.checkTable, format, target);
+    return batch::write(*options.table, format, target);
+}
+
 // The table, row by row as it is calculated, to the standard output or into its file: a table
 // cut short by a failed write never replaces an older file (TSaveTarget).
 int runTable(const calccli::Options &options)
@@ -84,7 +96,7 @@ int runTable(const calccli::Options &options)
                              QString::fromUtf8(std::strerror(EBADF)));
             return ExitWriteError;
         }
-        const batch::WriteResult written = batch::write(*options.table, format, stdout);
+        const batch::WriteResult written = writeTable(options, format, stdout);
         if (!written.ok()) {
             reportWriteError(QStringLiteral("to the standard output"),
                              QString::fromStdString(written.error));
@@ -98,22 +110,44 @@ int runTable(const calccli::Options &options)
         reportWriteError(shown, file.errorString());
         return ExitWriteError;
     }
-    const batch::WriteResult written = batch::write(
-        *options.table, format, [&file](std::string_view piece) {
+    const batch::WriteResult written = writeTable(
+        options, format, batch::Sink([&file](std::string_view piece) {
             return file.device()->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-        });
-    if (!written.ok() || !file.commit()) {
+        }));
+    // A write the file refused has the system's reason in the file; the table's own message
+    // only says that the text was not taken.
+    if (!written.ok()) {
         reportWriteError(shown,
-                         written.ok() ? file.errorString() : QString::fromStdString(written.error));
+                         file.device()->error() != QFileDevice::NoError
+                             ? file.device()->errorString()
+                             : QString::fromStdString(written.error));
+        return ExitWriteError;
+    }
+    if (!file.commit()) {
+        reportWriteError(shown, file.errorString());
         return ExitWriteError;
     }
     return ExitComplete;
 }
 
+// The check of the one weld, as its report or as JSON; the status says whether it holds.
+int runCheck(const check::CheckInput &input, calccli::Format format)
+{
+    const check::CheckResult result = check::check(input);
+    const QString text = format == calccli::Format::Json
+        ? QString::fromStdString(calccli::checkJson(input, result))
+        : calccli::checkText(input, result);
+    if (!cmdline::writeOut(text))
+        return ExitWriteError;
+    return result.ok ? ExitComplete : ExitCheckFailed;
+}
+
 int run(const calccli::Options &options)
 {
-    if (options.table)
+    if (options.table || options.checkTable)
         return runTable(options);
+    if (options.check)
+        return runCheck(*options.check, options.format);
     if (options.sheetFormat)
         return runSheet(options);
 
@@ -124,12 +158,12 @@ int run(const calccli::Options &options)
     // platform without a desktop: the html reads as it did when this program ran on one.
     document.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 9));
     TReportView view(&document);
-    CalculateReport(input, &view);
+    const std::optional<weld::Result> result = CalculateReport(input, &view);
 
     const bool html = options.format == calccli::Format::Html;
     if (!cmdline::writeOut(html ? document.toHtml() : document.toPlainText()))
         return ExitWriteError;
-    return weld::calculate(input).ok() ? ExitComplete : ExitCalculationError;
+    return result && result->ok() ? ExitComplete : ExitCalculationError;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // inside a container widget of its main window, and on close frees the tool, lets the event
 // loop release it and unloads the module.
 
+#include "LoadedModule.h"
 #include "jointrix/jointrix.h"
 #include "jointrix/version.h"
 #include "platform/cmdline/CmdLine.h"
@@ -9,20 +10,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
-
-#include <dlfcn.h>
+#include <QTranslator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -34,9 +38,9 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2; // bad usage, or a module that cannot be loaded or lacks an export
 
-// The room a size control has around the tool: the tool gets its width - 199 and height - 122.
-constexpr int AroundToolWidth = 199;
-constexpr int AroundToolHeight = 122;
+// The room a size control has around the tool.
+constexpr int AroundToolWidth = JOINTRIX_SIZE_CONTROL_MARGIN_WIDTH;
+constexpr int AroundToolHeight = JOINTRIX_SIZE_CONTROL_MARGIN_HEIGHT;
 // The smallest size control that shows every control of the tool, worked out from the tool's
 // anchors. Its group box stretches with the width while the lists and fields in it stay put:
 // at 740 wide (the fields' right edge, 470, plus the box's 3 pixel frame, plus the 267 the
@@ -149,6 +153,8 @@ Parsed parseOptions(const QStringList &arguments)
 
     Options &options = parsed.options;
     options.module = parser.value(module);
+    if (parser.isSet(module) && options.module.isEmpty())
+        return usageError(QStringLiteral("option '--module' needs a path"));
     if (parser.isSet(size)) {
         const std::optional<QSize> read = readSize(parser.value(size));
         if (!read) {
@@ -161,7 +167,8 @@ Parsed parseOptions(const QStringList &arguments)
     options.screenshot = parser.value(screenshot);
     if (parser.isSet(screenshot) && options.screenshot.isEmpty())
         return usageError(QStringLiteral("option '--screenshot' needs a file name"));
-    if (!options.screenshot.isEmpty()) {
+    // A folder is no picture whatever its name: saving says so, with the reason.
+    if (!options.screenshot.isEmpty() && !QFileInfo(options.screenshot).isDir()) {
         const QByteArray format = QFileInfo(options.screenshot).suffix().toLower().toLatin1();
         if (!QImageWriter::supportedImageFormats().contains(format)) {
             return usageError(invalidValue(options.screenshot, QStringLiteral("screenshot"))
@@ -177,20 +184,38 @@ Parsed parseOptions(const QStringList &arguments)
 // Saves `image` as `file`, the format named by its ending; the reason when it cannot.
 QString savePicture(const QImage &image, const QString &file)
 {
-    const QString folder = QFileInfo(file).absolutePath();
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("the folder %1 does not exist").arg(folder);
     TSaveTarget out(file);
-    if (!out.open())
-        return QFileInfo(file).isDir()
-            ? QStringLiteral("%1 is a folder").arg(file)
+    if (!out.open()) {
+        return info.isDir()
+            ? out.errorString()
             : QStringLiteral("the folder %1 cannot be written (%2)").arg(folder, out.errorString());
-    QImageWriter writer(out.device(), QFileInfo(file).suffix().toLower().toLatin1());
+    }
+    // Encoded in memory first: the file's own writes fail with the system's reason, where the
+    // picture library would only say that it failed.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, info.suffix().toLower().toLatin1());
     if (!writer.write(image))
         return writer.errorString();
+    out.device()->write(bytes);
     if (!out.commit())
         return out.errorString();
     return QString();
+}
+
+// Qt's own texts (the report's context menu, the file and print dialogs) in the user's
+// language, when Qt has them. The module leaves its host's translators alone: choosing the
+// language is the host's business.
+void installQtTranslations(QTranslator &translator)
+{
+    if (translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
 }
 
 // The platform Qt takes, and whether the host added the offscreen one to fall back on.
@@ -248,39 +273,25 @@ Platform choosePlatform(int argc, char **argv)
     return {requested, true};
 }
 
-struct Module
-{
-    void *handle = nullptr;
-    JxLxToolShowFunc show = nullptr;
-    JxFreeFormFunc free = nullptr;
-};
-
 // One clear line and false when the module cannot be loaded or lacks an export.
-bool loadModule(const std::string &path, Module &module)
+bool loadModule(const std::string &path, LoadedModule &module)
 {
-    module.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module.handle) {
-        std::fprintf(stderr, "jointrix-host: cannot load the module: %s\n", dlerror());
-        return false;
-    }
-    module.show = reinterpret_cast<JxLxToolShowFunc>(dlsym(module.handle, "LxToolShow"));
-    module.free = reinterpret_cast<JxFreeFormFunc>(dlsym(module.handle, "FreeForm"));
-    const char *missing = !module.show ? "LxToolShow" : !module.free ? "FreeForm" : nullptr;
-    if (missing) {
+    if (module.load(path.c_str()))
+        return true;
+    if (module.missingExport()) {
         std::fprintf(stderr, "jointrix-host: the module %s lacks the export %s\n", path.c_str(),
-                     missing);
-        dlclose(module.handle);
-        module.handle = nullptr;
-        return false;
+                     module.missingExport());
+    } else {
+        std::fprintf(stderr, "jointrix-host: cannot load the module: %s\n", module.error().c_str());
     }
-    return true;
+    return false;
 }
 
 // The host's main window: the size control of the tool, with the container as its centre.
 class THostWindow : public QMainWindow
 {
 public:
-    explicit THostWindow(const Module &module, QWidget *parent = nullptr)
+    explicit THostWindow(const LoadedModule &module, QWidget *parent = nullptr)
         : QMainWindow(parent)
         , m_module(module)
         , m_container(new QWidget(this))
@@ -300,7 +311,7 @@ public:
     {
         if (m_toolShown) {
             m_toolShown = false;
-            m_module.free();
+            m_module.FreeForm();
         }
     }
     void setToolShown() { m_toolShown = true; }
@@ -313,7 +324,7 @@ protected:
     }
 
 private:
-    Module m_module;
+    const LoadedModule &m_module;
     QWidget *m_container;
     bool m_toolShown = false;
 };
@@ -338,6 +349,17 @@ QString reportText(QWidget *tool)
 int main(int argc, char **argv)
 {
     cmdline::holdStandardStreams();
+    // A reader that went away is a failed write, reported as one, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A GUI application wants a private runtime folder and warns when the environment names
+    // none (for root outside a desktop session, under cron): this run gets one of its own,
+    // which outlives the application.
+    std::optional<QTemporaryDir> runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDir.emplace();
+        if (runtimeDir->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    }
     const Platform platform = choosePlatform(argc, argv);
     // Qt notes each platform of the list it cannot open, not all of it through filterable
     // categories; the host says it in one line below.
@@ -361,6 +383,9 @@ int main(int argc, char **argv)
         break;
     }
     Options options = parsed.options;
+    // After the command line, which stays in English like its help.
+    QTranslator qtTranslator;
+    installQtTranslations(qtTranslator);
 
     // The platform Qt actually took decides, not the environment: on offscreen or minimal
     // nobody could use the window, so instead of waiting for a close that never comes the host
@@ -392,19 +417,21 @@ int main(int argc, char **argv)
             options.module = programDir.filePath(QStringLiteral("../lib/libjointrix.so"));
     }
 
-    Module module;
+    LoadedModule module;
     if (!loadModule(options.module.toStdString(), module))
         return ExitUsage;
 
     int status = ExitOk;
+    bool outputLost = false;
     {
+        // The size control only lends the tool its size; the window shows the tool alone.
+        QWidget sizeControl;
+        sizeControl.resize(options.size);
         THostWindow host(module);
-        host.resize(options.size);
-        host.show();
 
         // Errors of LxToolShow arrive as exceptions; a host reports them as it sees fit.
         try {
-            module.show(&app, &host, host.container());
+            module.LxToolShow(&app, &sizeControl, host.container());
             host.setToolShown();
         } catch (const std::exception &e) {
             std::fprintf(stderr, "jointrix-host: the tool could not be shown: %s\n", e.what());
@@ -412,7 +439,20 @@ int main(int argc, char **argv)
         }
 
         QPointer<QWidget> tool = host.tool();
-        if (status == ExitOk && tool) {
+        if (status == ExitOk && !tool) {
+            std::fprintf(stderr, "jointrix-host: the module %s showed no tool\n",
+                         qPrintable(options.module));
+            status = ExitFailure;
+        }
+        if (status == ExitOk) {
+            // The window holds the tool alone. The tool does not follow later size changes, so
+            // on a display the window keeps its size; offscreen nobody resizes it, and the
+            // plugin there warns of every fixed size.
+            if (isHeadless(taken))
+                host.resize(tool->size());
+            else
+                host.setFixedSize(tool->size());
+            host.show();
             QCoreApplication::processEvents();
             if (options.calculate) {
                 if (pressCalculate(tool)) {
@@ -420,18 +460,24 @@ int main(int argc, char **argv)
                     QString text = reportText(tool);
                     if (!text.endsWith(QLatin1Char('\n')))
                         text += QLatin1Char('\n');
-                    if (!cmdline::writeOut(text))
+                    if (!cmdline::writeOut(text)) {
+                        outputLost = true;
                         status = ExitFailure;
+                    }
                 } else {
                     std::fprintf(stderr, "jointrix-host: the tool has no Calculate button\n");
                     status = ExitFailure;
                 }
             }
             if (!options.screenshot.isEmpty()) {
-                const QString reason = savePicture(tool->grab().toImage(), options.screenshot);
+                const QString reason = savePicture(host.grab().toImage(), options.screenshot);
                 if (reason.isEmpty()) {
-                    std::printf("jointrix-host: picture saved to %s\n",
-                                qPrintable(QDir::current().absoluteFilePath(options.screenshot)));
+                    // A lost output has had its one line already.
+                    if (!outputLost
+                        && !cmdline::writeOut(
+                            QStringLiteral("jointrix-host: picture saved to %1")
+                                .arg(QDir::current().absoluteFilePath(options.screenshot))))
+                        status = ExitFailure;
                 } else {
                     std::fprintf(stderr, "jointrix-host: cannot save the picture to %s: %s\n",
                                  qPrintable(options.screenshot), qPrintable(reason));
@@ -446,6 +492,6 @@ int main(int argc, char **argv)
         // The tool is released by a posted event: give it its event-loop turn before unloading.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    dlclose(module.handle);
+    module.unload();
     return status;
 }

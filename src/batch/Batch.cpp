@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace batch {
 
@@ -62,6 +63,15 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 std::string quoted(std::string_view text)
 {
     return "'" + std::string(text) + "'";
+}
+
+// No T, but one line naming the option, the value and what is wrong with it.
+template<typename T>
+Parsed<T> refused(std::string_view option, std::string_view value, const std::string &reason)
+{
+    return {std::nullopt,
+            "invalid value " + quoted(value) + " for option '" + std::string(option)
+                + "': " + reason};
 }
 
 // A finite number as the single calculation reads it, whatever the locale.
@@ -214,10 +224,30 @@ std::string_view decimalText(std::int64_t value, int decimals, Axis::TextBuffer 
     return {buffer.data(), size_t(out - buffer.data())};
 }
 
-template<typename E> std::string namesOf()
+// The table of names of a choice: the calculator's, or the check's steels and electrodes.
+template<typename E> constexpr const auto &entriesOf()
+{
+    if constexpr (std::is_same_v<E, check::Steel> || std::is_same_v<E, check::Electrode>)
+        return check::table<E>();
+    else
+        return weld::table<E>();
+}
+
+} // namespace
+
+template<typename E> std::optional<E> choiceOf(std::string_view name)
+{
+    for (const auto &entry : entriesOf<E>()) {
+        if (entry.name == name)
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+template<typename E> std::string choiceNames()
 {
     std::string names;
-    const auto &entries = weld::table<E>();
+    const auto &entries = entriesOf<E>();
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i > 0)
             names += i + 1 == entries.size() ? " or " : ", ";
@@ -225,6 +255,8 @@ template<typename E> std::string namesOf()
     }
     return names;
 }
+
+namespace {
 
 // a × b, counting anything past MaxRows as MaxRows + 1.
 std::uint64_t timesCapped(std::uint64_t a, std::uint64_t b)
@@ -236,7 +268,7 @@ std::uint64_t timesCapped(std::uint64_t a, std::uint64_t b)
     return std::min(a * b, MaxRows + 1);
 }
 
-std::string limitsText(const Limits &limits)
+std::string limitsText(const weld::Range &limits)
 {
     Axis::TextBuffer low;
     Axis::TextBuffer high;
@@ -245,7 +277,7 @@ std::string limitsText(const Limits &limits)
 }
 
 // The first value of `axis` outside `limits`, if any.
-std::optional<double> outside(const Axis &axis, const Limits &limits)
+std::optional<double> outside(const Axis &axis, const weld::Range &limits)
 {
     if (axis.min() >= limits.min && axis.max() <= limits.max)
         return std::nullopt;
@@ -417,7 +449,7 @@ template<typename E> Parsed<std::vector<E>> parseChoices(std::string_view writte
 {
     std::vector<E> choices;
     if (trimmed(written) == "all") {
-        for (const auto &entry : weld::table<E>())
+        for (const auto &entry : entriesOf<E>())
             choices.push_back(entry.value);
         return {std::move(choices), {}};
     }
@@ -425,9 +457,9 @@ template<typename E> Parsed<std::vector<E>> parseChoices(std::string_view writte
         const std::string_view name = trimmed(part);
         if (name.empty())
             return {std::nullopt, "an empty item in the list"};
-        const std::optional<E> choice = weld::fromName<E>(name);
+        const std::optional<E> choice = choiceOf<E>(name);
         if (!choice)
-            return {std::nullopt, quoted(name) + " is none of " + namesOf<E>() + " (or all)"};
+            return {std::nullopt, quoted(name) + " is none of " + choiceNames<E>() + " (or all)"};
         choices.push_back(*choice);
     }
     return {std::move(choices), {}};
@@ -436,6 +468,20 @@ template<typename E> Parsed<std::vector<E>> parseChoices(std::string_view writte
 template Parsed<std::vector<weld::Form>> parseChoices<weld::Form>(std::string_view);
 template Parsed<std::vector<weld::Grade>> parseChoices<weld::Grade>(std::string_view);
 template Parsed<std::vector<weld::Electrode>> parseChoices<weld::Electrode>(std::string_view);
+template Parsed<std::vector<check::Steel>> parseChoices<check::Steel>(std::string_view);
+template Parsed<std::vector<check::Electrode>> parseChoices<check::Electrode>(std::string_view);
+
+// Every choice of the calculator and of the check.
+template std::optional<weld::Form> choiceOf<weld::Form>(std::string_view);
+template std::optional<weld::Grade> choiceOf<weld::Grade>(std::string_view);
+template std::optional<weld::Electrode> choiceOf<weld::Electrode>(std::string_view);
+template std::optional<check::Steel> choiceOf<check::Steel>(std::string_view);
+template std::optional<check::Electrode> choiceOf<check::Electrode>(std::string_view);
+template std::string choiceNames<weld::Form>();
+template std::string choiceNames<weld::Grade>();
+template std::string choiceNames<weld::Electrode>();
+template std::string choiceNames<check::Steel>();
+template std::string choiceNames<check::Electrode>();
 
 std::uint64_t Table::rows() const
 {
@@ -447,12 +493,7 @@ std::uint64_t Table::rows() const
 
 Parsed<Table> makeTable(const TableOptions &options)
 {
-    const auto invalid
-        = [](std::string_view option, std::string_view value, const std::string &reason) {
-              return Parsed<Table> {std::nullopt,
-                                    "invalid value " + quoted(value) + " for option '"
-                                        + std::string(option) + "': " + reason};
-          };
+    const auto invalid = refused<Table>;
     Table table;
     const auto forms = parseChoices<weld::Form>(options.form);
     if (!forms)
@@ -463,12 +504,18 @@ Parsed<Table> makeTable(const TableOptions &options)
     const auto electrodes = parseChoices<weld::Electrode>(options.electrode);
     if (!electrodes)
         return invalid("--electrode", options.electrode, electrodes.error);
-    auto hf = Axis::parse(options.hf);
+    Axis::TextBuffer hfStart;
+    Axis::TextBuffer lfStart;
+    const std::string_view hfText
+        = options.hf ? *options.hf : shortest(weld::StartingInput.hf, hfStart);
+    const std::string_view lfText
+        = options.lf ? *options.lf : shortest(weld::StartingInput.lf, lfStart);
+    auto hf = Axis::parse(hfText);
     if (!hf)
-        return invalid("--hf", options.hf, hf.error);
-    auto lf = Axis::parse(options.lf);
+        return invalid("--hf", hfText, hf.error);
+    auto lf = Axis::parse(lfText);
     if (!lf)
-        return invalid("--lf", options.lf, lf.error);
+        return invalid("--lf", lfText, lf.error);
     table.forms = *forms;
     table.grades = *grades;
     table.electrodes = *electrodes;
@@ -487,9 +534,9 @@ Parsed<Table> makeTable(const TableOptions &options)
             const char *option;
             std::string_view written;
             const Axis &axis;
-            Limits limits;
-        } lengths[]
-            = {{"--hf", options.hf, table.hf, HfLimits}, {"--lf", options.lf, table.lf, LfLimits}};
+            weld::Range limits;
+        } lengths[] = {{"--hf", hfText, table.hf, weld::HfRange},
+                       {"--lf", lfText, table.lf, weld::LfRange}};
         for (const auto &length : lengths) {
             if (const std::optional<double> value = outside(length.axis, length.limits)) {
                 Axis::TextBuffer buffer;
@@ -570,8 +617,63 @@ private:
     bool m_failed = false;
 };
 
+// The texts around a row's values in one format: both formats write the same values in the
+// same order.
+struct RowLayout
+{
+    std::string_view header;
+    std::string_view beforeForm;
+    std::string_view beforeGrade;
+    std::string_view beforeElectrode;
+    std::string_view beforeHf;
+    std::string_view beforeLf;
+    std::string_view beforeF;
+    std::string_view beforeN;
+    std::string_view beforeV;
+    std::string_view afterLoads; // the status and the line end
+    std::string_view failed; // in place of the loads: empty ones, the status, the line end
+    // How a length is written.
+    std::string_view (Axis::*length)(std::uint64_t, Axis::TextBuffer &) const;
+};
+
+constexpr RowLayout CsvLayout = {
+    "form,grade,electrode,hf,lf,F,N,V,status\r\n",
+    "",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",ok\r\n",
+    ",,,,error\r\n",
+    &Axis::text,
+};
+
+constexpr RowLayout JsonLinesLayout = {
+    "",
+    R"({"form":")",
+    R"(","grade":")",
+    R"(","electrode":")",
+    R"(","hf":)",
+    R"(,"lf":)",
+    R"(,"F":)",
+    R"(,"N":)",
+    R"(,"V":)",
+    R"(,"status":"ok"})"
+    "\n",
+    R"(,"F":null,"N":null,"V":null,"status":"error"})"
+    "\n",
+    &Axis::jsonText,
+};
+
+// The header, then the rows.
 template<Format format> void writeRows(const Table &table, Output &out)
 {
+    constexpr const RowLayout &layout = format == Format::Csv ? CsvLayout : JsonLinesLayout;
+    out.startRow();
+    out.put(layout.header);
     Axis::TextBuffer hfBuffer;
     Axis::TextBuffer lfBuffer;
     weld::Input input;
@@ -583,60 +685,32 @@ template<Format format> void writeRows(const Table &table, Output &out)
                 input.electrode = electrode;
                 for (std::uint64_t h = 0; h < table.hf.size(); ++h) {
                     input.hf = table.hf.value(h);
-                    const std::string_view hfText = format == Format::Csv
-                        ? table.hf.text(h, hfBuffer)
-                        : table.hf.jsonText(h, hfBuffer);
+                    const std::string_view hfText = (table.hf.*layout.length)(h, hfBuffer);
                     for (std::uint64_t l = 0; l < table.lf.size(); ++l) {
                         if (!out.startRow())
                             return;
                         input.lf = table.lf.value(l);
                         const weld::Result result = weld::calculate(input);
-                        if constexpr (format == Format::Csv) {
-                            out.put(weld::name(form));
-                            out.put(',');
-                            out.put(weld::name(grade));
-                            out.put(',');
-                            out.put(weld::name(electrode));
-                            out.put(',');
-                            out.put(hfText);
-                            out.put(',');
-                            out.put(table.lf.text(l, lfBuffer));
-                            out.put(',');
-                            if (result.ok()) {
-                                out.put(result.f);
-                                out.put(',');
-                                out.put(result.n);
-                                out.put(',');
-                                out.put(result.v);
-                                out.put(std::string_view(",ok\r\n"));
-                            } else {
-                                out.put(std::string_view(",,,error\r\n"));
-                            }
+                        out.put(layout.beforeForm);
+                        out.put(weld::name(form));
+                        out.put(layout.beforeGrade);
+                        out.put(weld::name(grade));
+                        out.put(layout.beforeElectrode);
+                        out.put(weld::name(electrode));
+                        out.put(layout.beforeHf);
+                        out.put(hfText);
+                        out.put(layout.beforeLf);
+                        out.put((table.lf.*layout.length)(l, lfBuffer));
+                        if (result.ok()) {
+                            out.put(layout.beforeF);
+                            out.put(result.f);
+                            out.put(layout.beforeN);
+                            out.put(result.n);
+                            out.put(layout.beforeV);
+                            out.put(result.v);
+                            out.put(layout.afterLoads);
                         } else {
-                            out.put(std::string_view(R"({"form":")"));
-                            out.put(weld::name(form));
-                            out.put(std::string_view(R"(","grade":")"));
-                            out.put(weld::name(grade));
-                            out.put(std::string_view(R"(","electrode":")"));
-                            out.put(weld::name(electrode));
-                            out.put(std::string_view(R"(","hf":)"));
-                            out.put(hfText);
-                            out.put(std::string_view(R"(,"lf":)"));
-                            out.put(table.lf.jsonText(l, lfBuffer));
-                            if (result.ok()) {
-                                out.put(std::string_view(R"(,"F":)"));
-                                out.put(result.f);
-                                out.put(std::string_view(R"(,"N":)"));
-                                out.put(result.n);
-                                out.put(std::string_view(R"(,"V":)"));
-                                out.put(result.v);
-                                out.put(std::string_view(R"(,"status":"ok"})"
-                                                         "\n"));
-                            } else {
-                                out.put(std::string_view(
-                                    R"(,"F":null,"N":null,"V":null,"status":"error"})"
-                                    "\n"));
-                            }
+                            out.put(layout.failed);
                         }
                         out.endRow();
                     }
@@ -653,18 +727,19 @@ WriteResult write(const Table &table, Format format, const Sink &sink)
     // The fixed part of a row, three loads of at most 24 characters each and the two lengths.
     constexpr size_t FixedRoom = 200;
     Output out(sink, FixedRoom + table.hf.maxTextLength() + table.lf.maxTextLength());
-    if (format == Format::Csv) {
-        out.startRow();
-        out.put(std::string_view("form,grade,electrode,hf,lf,F,N,V,status\r\n"));
+    if (format == Format::Csv)
         writeRows<Format::Csv>(table, out);
-    } else {
+    else
         writeRows<Format::JsonLines>(table, out);
-    }
     out.flush();
     return out.result();
 }
 
-WriteResult write(const Table &table, Format format, std::FILE *out)
+namespace {
+
+// What `writeAll` writes to its sink, into a C stream flushed at the end; a failed write names
+// the system's reason.
+template<typename WriteAll> WriteResult writeToStream(std::FILE *out, const WriteAll &writeAll)
 {
     int failure = 0;
     const Sink sink = [out, &failure](std::string_view text) {
@@ -673,7 +748,7 @@ WriteResult write(const Table &table, Format format, std::FILE *out)
         failure = errno;
         return false;
     };
-    WriteResult result = write(table, format, sink);
+    WriteResult result = writeAll(sink);
     if (result.ok() && std::fflush(out) != 0)
         failure = errno;
     if (failure != 0)
@@ -681,6 +756,305 @@ WriteResult write(const Table &table, Format format, std::FILE *out)
     else if (!result.ok() || std::ferror(out))
         result.error = "write failed";
     return result;
+}
+
+} // namespace
+
+WriteResult write(const Table &table, Format format, std::FILE *out)
+{
+    return writeToStream(out, [&](const Sink &sink) { return write(table, format, sink); });
+}
+
+// --- Code-check tables ----------------------------------------------------------------------
+
+namespace {
+
+bool isButt(weld::Form form)
+{
+    return form == weld::Form::Butt;
+}
+
+} // namespace
+
+std::uint64_t CheckTable::rows() const
+{
+    const auto butts = std::uint64_t(std::count_if(forms.begin(), forms.end(), isButt));
+    const std::uint64_t fillets = forms.size() - butts;
+    std::uint64_t each = timesCapped(pairs.size(), t1.size());
+    for (const Axis *axis : {&t2, &lf, &normal, &shear})
+        each = timesCapped(each, axis->size());
+    const std::uint64_t filletRows = timesCapped(timesCapped(fillets, each), hf.size());
+    const std::uint64_t buttRows = timesCapped(timesCapped(butts, each), grades.size());
+    return std::min(filletRows + buttRows, MaxRows + 1);
+}
+
+Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options)
+{
+    const auto invalid = refused<CheckTable>;
+    CheckTable table;
+    const auto forms = parseChoices<weld::Form>(options.form);
+    if (!forms)
+        return invalid("--form", options.form, forms.error);
+    std::optional<std::vector<check::Steel>> steels;
+    if (options.steel) {
+        auto parsed = parseChoices<check::Steel>(*options.steel);
+        if (!parsed)
+            return invalid("--steel", *options.steel, parsed.error);
+        steels = std::move(parsed.value);
+    }
+    std::optional<std::vector<check::Electrode>> electrodes;
+    if (options.electrode) {
+        auto parsed = parseChoices<check::Electrode>(*options.electrode);
+        if (!parsed)
+            return invalid("--electrode", *options.electrode, parsed.error);
+        electrodes = std::move(parsed.value);
+    }
+    const auto grades = parseChoices<weld::Grade>(options.grade);
+    if (!grades)
+        return invalid("--grade", options.grade, grades.error);
+    table.forms = *forms;
+    table.grades = *grades;
+    const bool anyButt = std::any_of(table.forms.begin(), table.forms.end(), isButt);
+    const bool anyFillet = !std::all_of(table.forms.begin(), table.forms.end(), isButt);
+
+    const struct
+    {
+        const char *option;
+        std::optional<std::string_view> written;
+        bool required;
+        Axis &axis;
+        double check::CheckInput::*field;
+    } axes[] = {
+        {"--t1", options.t1, true, table.t1, &check::CheckInput::t1},
+        {"--t2", options.t2, true, table.t2, &check::CheckInput::t2},
+        {"--hf", options.hf, anyFillet, table.hf, &check::CheckInput::hf},
+        {"--lf", options.lf, true, table.lf, &check::CheckInput::lf},
+        {"--normal", options.normal, true, table.normal, &check::CheckInput::normal},
+        {"--shear", options.shear, true, table.shear, &check::CheckInput::shear},
+    };
+    for (const auto &axis : axes) {
+        if (!axis.written) {
+            if (!axis.required)
+                continue;
+            return {std::nullopt,
+                    "option '" + std::string(axis.option) + "' is required"
+                        + (axis.field == &check::CheckInput::hf ? " for fillet welds" : "")};
+        }
+        auto parsed = Axis::parse(*axis.written);
+        if (!parsed)
+            return invalid(axis.option, *axis.written, parsed.error);
+        axis.axis = std::move(*parsed.value);
+    }
+
+    for (const auto &[on, option] :
+         {std::pair {options.oneSided, "--one-sided"}, std::pair {options.runoff, "--runoff"}}) {
+        if (on && !anyButt) {
+            return {std::nullopt,
+                    "option '" + std::string(option)
+                        + "' goes with butt welds, and the table has none (--form)"};
+        }
+    }
+    check::CheckInput &switches = table.switches;
+    switches.dynamic = options.dynamic;
+    switches.lowHydrogen = options.lowHydrogen;
+    switches.site = options.site;
+    switches.oneSided = options.oneSided;
+    switches.runoff = options.runoff;
+
+    // Each value is held to the core's own limits, tried on an input that is good otherwise:
+    // the limits are intervals, so the ends of an axis stand for all of it.
+    for (const auto &axis : axes) {
+        if (!axis.written)
+            continue;
+        for (const double value : {axis.axis.min(), axis.axis.max()}) {
+            check::CheckInput probe;
+            probe.*axis.field = value;
+            if (const std::optional<check::InputError> error = check::validate(probe))
+                return invalid(axis.option, *axis.written, error->message);
+        }
+    }
+
+    std::vector<std::pair<check::Steel, check::Electrode>> asked;
+    if (steels && electrodes) {
+        for (const check::Steel steel : *steels) {
+            for (const check::Electrode electrode : *electrodes)
+                asked.emplace_back(steel, electrode);
+        }
+    } else if (steels) {
+        for (const check::Steel steel : *steels)
+            asked.emplace_back(steel, check::defaultElectrode(steel));
+    } else {
+        for (const check::Electrode electrode :
+             electrodes.value_or(std::vector<check::Electrode> {check::Electrode::E43}))
+            asked.emplace_back(check::defaultSteel(electrode), electrode);
+    }
+    // A pair the standard does not give is skipped, and so is a steel whose thickness bands
+    // the thickest parts asked for do not reach.
+    std::string skipped;
+    for (const auto &[steel, electrode] : asked) {
+        check::CheckInput probe;
+        probe.steel = steel;
+        probe.electrode = electrode;
+        probe.t1 = table.t1.max();
+        probe.t2 = table.t2.max();
+        if (const std::optional<check::InputError> error = check::validate(probe)) {
+            if (skipped.empty())
+                skipped = error->message;
+            continue;
+        }
+        table.pairs.emplace_back(steel, electrode);
+    }
+    if (table.pairs.empty())
+        return {std::nullopt, "no row is left (--steel, --electrode): " + skipped};
+
+    if (table.rows() > MaxRows) {
+        return {std::nullopt,
+                "the table has more than " + std::to_string(MaxRows)
+                    + " rows (--form, --steel, --electrode, --grade, --t1, --t2, --hf, --lf, "
+                      "--normal and --shear multiply)"};
+    }
+    return {std::move(table), {}};
+}
+
+namespace {
+
+template<Format format>
+std::string_view textOf(const Axis &axis, std::uint64_t i, Axis::TextBuffer &buffer)
+{
+    return format == Format::Csv ? axis.text(i, buffer) : axis.jsonText(i, buffer);
+}
+
+template<Format format> void writeCheckRows(const CheckTable &table, Output &out)
+{
+    constexpr bool Csv = format == Format::Csv;
+    // What goes before each of the last values of a row, and what ends it.
+    static constexpr std::string_view Lf = Csv ? "," : R"(,"lf":)";
+    static constexpr std::string_view Normal = Csv ? "," : R"(,"normal":)";
+    static constexpr std::string_view Shear = Csv ? "," : R"(,"shear":)";
+    static constexpr std::string_view He = Csv ? "," : R"(,"he":)";
+    static constexpr std::string_view Lw = Csv ? "," : R"(,"lw":)";
+    static constexpr std::string_view Utilisation = Csv ? "," : R"(,"utilisation":)";
+    static constexpr std::string_view NoValue = Csv ? "" : "null";
+    static constexpr std::string_view Ok = Csv ? ",ok\r\n" : ",\"status\":\"ok\"}\n";
+    static constexpr std::string_view Fail = Csv ? ",fail\r\n" : ",\"status\":\"fail\"}\n";
+
+    // The row up to lf, the same for every lf, normal and shear: a field's empty text is none.
+    std::string prefix;
+    const auto field = [&prefix](std::string_view key, std::string_view text, bool isText) {
+        if constexpr (Csv) {
+            if (!prefix.empty())
+                prefix += ',';
+            prefix += text;
+        } else {
+            prefix += prefix.empty() ? R"({")" : R"(,")";
+            prefix += key;
+            prefix += R"(":)";
+            if (text.empty())
+                prefix += NoValue;
+            else if (isText)
+                prefix.append("\"").append(text).append("\"");
+            else
+                prefix += text;
+        }
+    };
+
+    Axis::TextBuffer buffers[6];
+    check::CheckInput input = table.switches;
+    for (const weld::Form form : table.forms) {
+        input.form = form;
+        const bool butt = isButt(form);
+        for (const auto &[steel, electrode] : table.pairs) {
+            input.steel = steel;
+            input.electrode = electrode;
+            for (size_t g = 0; g < (butt ? table.grades.size() : 1); ++g) {
+                input.grade = table.grades[g];
+                for (std::uint64_t i = 0; i < table.t1.size(); ++i) {
+                    input.t1 = table.t1.value(i);
+                    const std::string_view t1 = textOf<format>(table.t1, i, buffers[0]);
+                    for (std::uint64_t j = 0; j < table.t2.size(); ++j) {
+                        input.t2 = table.t2.value(j);
+                        // The standard has no strengths for some steels' thin parts (Q345GJ).
+                        if (check::validate(input))
+                            continue;
+                        const std::string_view t2 = textOf<format>(table.t2, j, buffers[1]);
+                        for (std::uint64_t h = 0; h < (butt ? 1 : table.hf.size()); ++h) {
+                            if (!butt)
+                                input.hf = table.hf.value(h);
+                            prefix.clear();
+                            field("form", weld::name(form), true);
+                            field("steel", check::name(steel), true);
+                            field("electrode", check::name(electrode), true);
+                            field("grade", butt ? weld::name(input.grade) : "", true);
+                            field("t1", t1, false);
+                            field("t2", t2, false);
+                            field("hf", butt ? "" : textOf<format>(table.hf, h, buffers[2]), false);
+                            for (std::uint64_t l = 0; l < table.lf.size(); ++l) {
+                                input.lf = table.lf.value(l);
+                                const std::string_view lf = textOf<format>(table.lf, l, buffers[3]);
+                                for (std::uint64_t n = 0; n < table.normal.size(); ++n) {
+                                    input.normal = table.normal.value(n);
+                                    const std::string_view normal
+                                        = textOf<format>(table.normal, n, buffers[4]);
+                                    for (std::uint64_t v = 0; v < table.shear.size(); ++v) {
+                                        if (!out.startRow())
+                                            return;
+                                        input.shear = table.shear.value(v);
+                                        const check::CheckResult result = check::evaluate(input);
+                                        out.put(prefix);
+                                        out.put(Lf);
+                                        out.put(lf);
+                                        out.put(Normal);
+                                        out.put(normal);
+                                        out.put(Shear);
+                                        out.put(textOf<format>(table.shear, v, buffers[5]));
+                                        out.put(He);
+                                        out.put(result.he);
+                                        out.put(Lw);
+                                        out.put(result.lw);
+                                        out.put(Utilisation);
+                                        if (result.utilisation)
+                                            out.put(*result.utilisation);
+                                        else
+                                            out.put(NoValue);
+                                        out.put(result.ok ? Ok : Fail);
+                                        out.endRow();
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+WriteResult write(const CheckTable &table, Format format, const Sink &sink)
+{
+    // The names, the computed numbers (at most 24 characters each), keys and separators.
+    constexpr size_t FixedRoom = 400;
+    size_t room = FixedRoom;
+    for (const Axis *axis :
+         {&table.t1, &table.t2, &table.hf, &table.lf, &table.normal, &table.shear})
+        room += axis->maxTextLength();
+    Output out(sink, room);
+    if (format == Format::Csv) {
+        out.startRow();
+        out.put(std::string_view(
+            "form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,utilisation,status\r\n"));
+        writeCheckRows<Format::Csv>(table, out);
+    } else {
+        writeCheckRows<Format::JsonLines>(table, out);
+    }
+    out.flush();
+    return out.result();
+}
+
+WriteResult write(const CheckTable &table, Format format, std::FILE *out)
+{
+    return writeToStream(out, [&](const Sink &sink) { return write(table, format, sink); });
 }
 
 } // namespace batch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Weld.h"
+#include "check/Check.h"
 
 #include <array>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Capacity tables: every combination of several forms, grades, electrodes, thicknesses and
@@ -29,11 +31,6 @@ template<typename T> struct Parsed
 
 // The most rows a table may have.
 inline constexpr std::uint64_t MaxRows = 10'000'000;
-
-// The ranges of the window's fields, which a checked table holds its lengths to.
-using Limits = weld::Range;
-inline constexpr Limits HfLimits = weld::HfRange;
-inline constexpr Limits LfLimits = weld::LfRange;
 
 // The values of one length of a table, in mm: a list ("4,6,8") or an inclusive range
 // ("4:20:2", start, stop, step). Numbers are written with a full stop, as numtext::parseReal
@@ -87,8 +84,12 @@ private:
 };
 
 // The choices of a table from a comma-separated list of their command-line names
-// (weld::Named::name), or "all" for every one in table order. Names may repeat.
+// (weld::Named::name; the check's steels and electrodes by theirs), or "all" for every one in
+// table order. Names may repeat.
 template<typename E> Parsed<std::vector<E>> parseChoices(std::string_view written);
+// The choice of one command-line name, or nothing; and the names of all as "a, b or c".
+template<typename E> std::optional<E> choiceOf(std::string_view name);
+template<typename E> std::string choiceNames();
 
 struct Table
 {
@@ -102,16 +103,17 @@ struct Table
     std::uint64_t rows() const;
 };
 
-// The texts of the command line's options for a table, with its defaults.
+// The texts of the command line's options for a table; the defaults are the starting input.
 struct TableOptions
 {
-    std::string_view form = "single";
-    std::string_view grade = "1";
-    std::string_view electrode = "E43";
-    std::string_view hf = "10";
-    std::string_view lf = "1000";
-    // Unchecked tables take any finite length; checked ones hold hf and lf to HfLimits and
-    // LfLimits.
+    std::string_view form = weld::name(weld::StartingInput.form);
+    std::string_view grade = weld::name(weld::StartingInput.grade);
+    std::string_view electrode = weld::name(weld::StartingInput.electrode);
+    // Nothing: the starting value alone.
+    std::optional<std::string_view> hf;
+    std::optional<std::string_view> lf;
+    // Unchecked tables take any finite length; checked ones hold hf and lf to weld::HfRange and
+    // weld::LfRange.
     bool unchecked = false;
 };
 
@@ -144,5 +146,67 @@ struct WriteResult
 WriteResult write(const Table &table, Format format, const Sink &sink);
 // The same to a C stream, flushed at the end; a failed write names the system's reason.
 WriteResult write(const Table &table, Format format, std::FILE *out);
+
+// --- Code-check tables ----------------------------------------------------------------------
+
+// The texts of the check's options for a table; nothing for an option not given.
+struct CheckTableOptions
+{
+    std::string_view form = "single";
+    // Without steels, each electrode's steel (check::defaultSteel); without electrodes, each
+    // steel's electrode (check::defaultElectrode); without either, Q235 with E43.
+    std::optional<std::string_view> steel;
+    std::optional<std::string_view> electrode;
+    std::string_view grade = "1";
+    // Required; hf only when a fillet form is asked for (butt rows ignore it).
+    std::optional<std::string_view> t1;
+    std::optional<std::string_view> t2;
+    std::optional<std::string_view> hf;
+    std::optional<std::string_view> lf;
+    std::string_view normal = "0";
+    std::string_view shear = "0";
+    bool dynamic = false;
+    bool lowHydrogen = false;
+    bool site = false;
+    // Butt rows only; a table without a butt form refuses them.
+    bool oneSided = false;
+    bool runoff = false;
+};
+
+struct CheckTable
+{
+    std::vector<weld::Form> forms;
+    // The steel and electrode pairs asked for that the standard gives, steels outermost.
+    std::vector<std::pair<check::Steel, check::Electrode>> pairs;
+    std::vector<weld::Grade> grades;
+    Axis t1;
+    Axis t2;
+    Axis hf;
+    Axis lf;
+    Axis normal;
+    Axis shear;
+    // The switches of every row.
+    check::CheckInput switches;
+
+    // Fillet rows once per hf and not per grade, butt rows once per grade and not per hf; at
+    // most MaxRows + 1. Rows of Q345GJ with a part of 16 mm or less, which the standard's
+    // table lacks, count although they are skipped.
+    std::uint64_t rows() const;
+};
+
+// The check table of `options`, or one line naming the option, the value and what is wrong
+// with it: a name, a number, a step, a thickness, leg, length or load check::validate refuses,
+// a missing option, one-sided or run-off without a butt form, no steel and electrode pair the
+// standard gives, more than MaxRows rows.
+Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options);
+
+// Checks the rows in order (forms, steel and electrode pairs, grades, t1, t2, hf, lf, normal,
+// shear) with check::evaluate and writes them to `sink`: the inputs (grade empty or null for
+// fillet rows, hf for butt rows), he, lw and the utilisation (empty or null without area) in
+// the shortest text that reads back to the same double, status "ok" or "fail". CSV has the
+// header form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,utilisation,status; JSON
+// Lines the same keys. Rows the standard's table lacks (Q345GJ at 16 mm or less) are skipped.
+WriteResult write(const CheckTable &table, Format format, const Sink &sink);
+WriteResult write(const CheckTable &table, Format format, std::FILE *out);
 
 } // namespace batch

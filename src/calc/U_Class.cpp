@@ -97,6 +97,7 @@ TJointrix::~TJointrix() = default;
 
 void TJointrix::Calculate(TReportView *view)
 {
+    m_result.reset();
     if (!view)
         return;
     TLxobj::Calculate(view);
@@ -110,14 +111,14 @@ void TJointrix::Calculate(TReportView *view)
     }
 }
 
-void TJointrix::writeReport(TReportView *view) const
+void TJointrix::writeReport(TReportView *view)
 {
     std::optional<weld::Input> input = typedInput(m_calType, m_style, m_grade);
     if (!input)
         return;
     input->hf = m_hf;
     input->lf = m_lf;
-    const weld::Result result = weld::calculate(*input);
+    const weld::Result &result = m_result.emplace(weld::calculate(*input));
     // Nothing is written for loads that are no numbers; a number the report cannot print
     // fails in its own line, after the lines before it.
     if (result.failure == weld::Failure::LoadNotFinite)
@@ -131,7 +132,7 @@ void TJointrix::writeReport(TReportView *view) const
     WriteLine(view, resultLine(form.prefixV, s.shear, m_hf, m_lf, result.v), ResultStyle);
 }
 
-void CalculateReport(const weld::Input &input, TReportView *view)
+std::optional<weld::Result> CalculateReport(const weld::Input &input, TReportView *view)
 {
     TJointrix calculation;
     calculation.setCalType(weld::code(input.form));
@@ -143,4 +144,5 @@ void CalculateReport(const weld::Input &input, TReportView *view)
     calculation.setLf(input.lf);
     calculation.setHf(input.hf);
     calculation.Calculate(view);
+    return calculation.LastResult();
 }

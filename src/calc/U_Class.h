@@ -1,8 +1,11 @@
 #pragma once
 
+#include "calc/Weld.h"
 #include "report/uBaseClass.h"
 
 #include <QString>
+
+#include <optional>
 
 // The line written in place of the results when a calculation fails.
 extern const QString CalcErrorText;
@@ -30,13 +33,10 @@ public:
 // UnknownCode.
 WeldStrengths SelectStrengths(qint32 calType, qint32 style, qint32 grade, double hf);
 
-namespace weld {
-struct Input;
-}
-
-// The report of one typed input set, written by a TJointrix into `view` exactly as the window
-// has it written: the codes and display texts of the choices, then Lf and Hf, then Calculate.
-void CalculateReport(const weld::Input &input, TReportView *view);
+// The report of one typed input set, written by a TJointrix into `view`: the codes and display
+// texts of the choices, then Lf and Hf, then Calculate. Returns the result the report was
+// written from, or nothing when there is no view to write into.
+std::optional<weld::Result> CalculateReport(const weld::Input &input, TReportView *view);
 
 // The weld-connection calculation object: one set of inputs, one report.
 class TJointrix : public TLxobj
@@ -58,6 +58,9 @@ public:
     // Clears the view, then writes the heading and the F, N and V lines of the connection
     // form. Any failure after the clear ends the report with CalcErrorText in red.
     void Calculate(TReportView *view) override;
+    // The result the last Calculate wrote its report from; nothing before the first, after a
+    // call without a view, or for codes outside the tables.
+    const std::optional<weld::Result> &LastResult() const { return m_result; }
 
     qint32 CalType() const { return m_calType; }
     void setCalType(qint32 value) { m_calType = value; }
@@ -77,7 +80,7 @@ public:
     void setHf(double value) { m_hf = value; }
 
 private:
-    void writeReport(TReportView *view) const;
+    void writeReport(TReportView *view);
 
     qint32 m_calType = 0;
     qint32 m_grade = 0;
@@ -87,4 +90,5 @@ private:
     QString m_styles;
     double m_lf = 0.0;
     double m_hf = 0.0;
+    std::optional<weld::Result> m_result;
 };

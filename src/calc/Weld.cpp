@@ -38,12 +38,9 @@ constexpr ElectrodeBlock ButtStrengths[3] = {
 
 double load(int factor, double strength, double hf, double lf)
 {
-    // The product is taken left to right; a factor of 1 is left out so that it cannot change
-    // the rounding of the first step.
-    double product = strength;
-    if (factor != 1)
-        product = factor * strength;
-    return product * hf * lf / 1000;
+    // The product is taken left to right; 1 × strength is exact, so a factor of 1 changes no
+    // rounding.
+    return factor * strength * hf * lf / 1000;
 }
 
 bool printable(double value)

@@ -134,6 +134,10 @@ struct Input
     double lf = 0; // weld length, mm
 };
 
+// What the window shows when it opens, and what the command line calculates for an option it
+// is not given.
+inline constexpr Input StartingInput {Form::SingleFillet, Grade::First, Electrode::E43, 10, 1000};
+
 // Why a calculation gave no loads.
 enum class Failure : quint8 {
     LoadNotFinite, // a product overflowed, or an input was not a number

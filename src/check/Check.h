@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 // The code check of one welded connection to GB 50017-2017: the weld's geometry, the design
 // strengths after their reduction factors, the stresses of the design loads, and each rule of
@@ -38,12 +39,42 @@ inline constexpr std::array<weld::Named<Electrode>, 4> Electrodes = {{
     {Electrode::E60, "E60", u"E60型"},
 }};
 
+// The input a fault is found in, and the kind of fault; the dialog shows the fault's text
+// beside the field's, the command line prints InputError::message.
+enum class Field : std::uint8_t { Electrode, T1, T2, Hf, Lf, Normal, Shear };
+enum class Fault : std::uint8_t {
+    PairMissing, // Table 4.4.5 gives no fillet strength for the steel with this electrode
+    OutOfRange, // a length outside its range (a thickness or hf (0, 100], lf (0, 10000])
+    ThinnerTooThin, // Q345GJ with a part of 16 mm or less: its strengths start above 16
+    NotFinite, // NaN or infinite, in any field
+};
+
+inline constexpr std::array<weld::Named<Field>, 7> Fields = {{
+    {Field::Electrode, "electrode", u"焊条型号"},
+    {Field::T1, "t1", u"板厚t1"},
+    {Field::T2, "t2", u"板厚t2"},
+    {Field::Hf, "hf", u"焊脚尺寸hf"},
+    {Field::Lf, "lf", u"焊缝长度lf"},
+    {Field::Normal, "normal", u"法向力"},
+    {Field::Shear, "shear", u"剪力"},
+}};
+inline constexpr std::array<weld::Named<Fault>, 4> Faults = {{
+    {Fault::PairMissing, "pair-missing", u"表4.4.5中该钢材无此焊条的强度"},
+    {Fault::OutOfRange, "out-of-range", u"超出允许范围"},
+    {Fault::ThinnerTooThin, "thinner-too-thin", u"Q345GJ的板厚须大于16mm"},
+    {Fault::NotFinite, "not-finite", u"不是有限数"},
+}};
+
 template<typename E> constexpr const auto &table()
 {
     if constexpr (std::is_same_v<E, Steel>)
         return Steels;
-    else
+    else if constexpr (std::is_same_v<E, Electrode>)
         return Electrodes;
+    else if constexpr (std::is_same_v<E, Field>)
+        return Fields;
+    else
+        return Faults;
 }
 
 // The value of a command-line name, or nothing for a name the table does not hold.
@@ -59,6 +90,12 @@ template<typename E> constexpr std::optional<E> fromName(std::string_view name)
 template<typename E> constexpr std::string_view name(E value)
 {
     return table<E>()[std::size_t(value)].name;
+}
+
+// The value's Chinese text, for the dialog and the report.
+template<typename E> constexpr std::u16string_view text(E value)
+{
+    return table<E>()[std::size_t(value)].text;
 }
 
 // The fillet weld strength ffw of a steel and electrode in N/mm² (Table 4.4.5), or nothing for
@@ -88,18 +125,32 @@ struct CheckInput
     bool runoff = false; // a butt weld with run-off plates
 };
 
-// Why an input can be checked by no rule; message() says it to the user.
+// The ranges the lengths are held to, in mm: each above 0 and at most this. Table 4.4.5 ends
+// at 100 mm; Q345GJ's rows start above Q345GJMinThickness.
+inline constexpr double MaxThickness = 100;
+inline constexpr double MaxHf = 100;
+inline constexpr double MaxLf = 10000;
+inline constexpr double Q345GJMinThickness = 16;
+
+// Why an input can be checked by no rule: message says it to the user in English (naming the
+// value and what is wrong with it; for a pair the table lacks, the electrodes the steel
+// takes), field and fault say it to a dialog.
 struct InputError
 {
     std::string message;
+    Field field = Field::Electrode;
+    Fault fault = Fault::PairMissing;
 };
 
-// The input's first fault as a message naming the value and what is wrong with it, or nothing
-// when the input can be checked: a steel/electrode pair the table lacks (naming the electrodes
-// that steel takes), a thickness outside (0, 100], Q345GJ with the thinner part at 16 mm or
-// less, hf outside (0, 100] for a fillet form, lf outside (0, 10000], a load that is no finite
-// number.
+// The input's first fault, or nothing when the input can be checked: a steel/electrode pair the
+// table lacks, a thickness outside (0, 100], Q345GJ with a part of 16 mm or less (the thinner
+// one decides, so each such part is at fault), hf outside (0, 100] for a fillet form, lf outside
+// (0, 10000], a load that is no finite number. A value that is no finite number is NotFinite
+// in every field. Faults are found in the order of Field, so the first is the top-most field
+// of a dialog.
 std::optional<InputError> validate(const CheckInput &input);
+// Every fault of the input, in the same order; empty when the input can be checked.
+std::vector<InputError> faults(const CheckInput &input);
 
 enum class RuleId : std::uint8_t {
     MinLength, // 11.3.5-1: lw ≥ max(8 hf, 40)
@@ -108,7 +159,7 @@ enum class RuleId : std::uint8_t {
     LapOverlap, // 11.3.6-1: lf ≥ max(5 t, 25)
     LapEdgeSize, // 11.3.6-4: hf ≤ t, or t − 1
     PositiveLength, // 11.2.1: lw > 0
-    Strength, // 11.2.1 or 11.2.2: utilisation ≤ 1
+    Strength, // 11.2.2 for fillet forms, 11.2.1 for butt welds: utilisation ≤ 1
 };
 
 // How a rule compares what the weld provides with what it requires.
@@ -118,7 +169,7 @@ struct RuleInfo
 {
     RuleId id;
     std::string_view name; // "min_length", ...
-    std::string_view clause; // "11.3.5-1", ...
+    std::string_view clause; // "11.3.5-1", ...; a butt weld's strength rule has its own
     Relation relation;
     std::u16string_view text; // the rule's name in the report
 };
@@ -130,6 +181,7 @@ struct Rule
     double required = 0;
     double provided = 0; // NaN for a strength rule without area
     bool ok = false;
+    std::string_view clause; // the clause applied: info(id).clause but for a butt weld's strength
 };
 
 // The rules of one check in the order they are applied; at most six.
@@ -167,6 +219,17 @@ struct Capacities
     double shear = 0;
 };
 
+// Table 4.4.5's strengths for the input before the reduction factors: fw of the steel and
+// electrode for a fillet form (0 for a pair the table lacks), ft (by grade), fc and fv of the
+// thinner part's band for a butt weld.
+CheckStrengths baseStrengths(const CheckInput &input);
+// The product of the reduction factors of 4.4.5-4 that apply: 0.9 for a site weld, 0.85 for a
+// butt weld welded from one side (ignored for fillet forms, as runoff is).
+double reductionFactor(const CheckInput &input);
+
+// A butt weld's ratio √(σ² + 3τ²) / (1.1 ft) of 11.2.1-2, as evaluate() takes it.
+double combinedRatio(double sigma, double tau, double ft);
+
 struct CheckResult
 {
     int welds = 1;
@@ -177,7 +240,7 @@ struct CheckResult
     std::optional<double> betaF; // fillet forms
     std::optional<double> alphaF; // fillet forms
     // N/mm²: σf and τf for fillet forms, σ (tension positive) and τ for butt welds; nothing
-    // without area.
+    // without area. Finite but for loads so large that a stress leaves the double range.
     std::optional<double> sigma;
     std::optional<double> tau;
     std::optional<double> utilisation;
@@ -191,6 +254,10 @@ struct CheckResult
 
 // The result of a valid input without requiredLf, which costs a search: for tables.
 CheckResult evaluate(const CheckInput &input);
+// The smallest whole-millimetre lf from 1 to 10000 for which evaluate() of the input with that
+// lf holds, or nothing: what a scan of the 10000 lengths gives, found in a few dozen
+// evaluations.
+std::optional<int> requiredLf(const CheckInput &input);
 // The whole result of a valid input, requiredLf included.
 CheckResult check(const CheckInput &input);
 

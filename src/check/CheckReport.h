@@ -21,6 +21,8 @@ struct ReportLine
     quint8 style = 0;
 };
 
+// The lines of a check() result: one without requiredLf (as evaluate() gives) is reported as
+// having no length that passes.
 QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &result);
 
 // Clears `view` and writes the lines in their styles, as one edit.

@@ -6,9 +6,12 @@
 #include "platform/skin/SkinMessage.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -32,23 +35,6 @@ TbsSkinMessage *ensurePromptBox()
         lifetime::atRelease(lifetime::Stage::PromptBox, releasePromptBox);
     }
     return g_promptBox;
-}
-
-// The title of every prompt of the fields, skinned or plain.
-QString promptTitle()
-{
-    return QStringLiteral("提示信息");
-}
-
-// The plain exclamation box, titled as every prompt of the fields, owned by `owner`'s window.
-void showPlainPrompt(const QString &message, QWidget *owner)
-{
-    msgbox::Request request;
-    request.text = message;
-    request.title = promptTitle();
-    request.kind = msgbox::Kind::Exclamation;
-    request.owner = owner;
-    msgbox::show(request);
 }
 
 // The padding of PadDecimals stops here, so an absurd Mydec cannot build a gigantic text.
@@ -276,16 +262,16 @@ void TLxEdit::ShowPrompt(const QString &message)
         TbsSkinMessage *box = ensurePromptBox();
         box->setSkinData(m_skindate);
         box->setCtrlSkinData(m_skindate);
-        box->showMessage(message, window(), promptTitle());
+        box->showMessage(message, window(), msgbox::promptTitle());
         QCoreApplication::processEvents();
         return;
     }
-    showPlainPrompt(message, window());
+    msgbox::showPrompt(window(), message);
 }
 
 void TLxEdit::showInvalidData()
 {
-    showPlainPrompt(QStringLiteral("数据非法！"), window());
+    msgbox::showPrompt(window(), QStringLiteral("数据非法！"));
 }
 
 bool TLxEdit::CheckDataValidity()
@@ -356,28 +342,94 @@ bool TLxEdit::hasRoomFor(qsizetype length) const
     return text().size() - selectedText().size() + length <= m_maxLength;
 }
 
-QChar TLxEdit::filterKey(QChar key)
+TLxEdit::Verdict TLxEdit::judge(QChar key, const QString &text) const
 {
-    const QChar refused;
-    if (isEditingCharacter(key))
-        return key;
     if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
-        return key;
+        return Verdict::Passes;
     if (key == QLatin1Char('-')) {
         if (!m_canNegative)
-            return refused;
+            return Verdict::Refused;
         // A minus only ever stands first: it starts the field over.
-        if (!text().isEmpty())
-            setText(QString());
-        return key;
+        return text.isEmpty() ? Verdict::Passes : Verdict::StartsOver;
     }
     const QChar separator = numtext::decimalSeparator();
     if (key == QLatin1Char('.') || key == separator) {
         if (m_editType == EditInt)
-            return refused;
-        return text().contains(key) ? refused : key;
+            return Verdict::Refused;
+        return text.contains(key) ? Verdict::Refused : Verdict::Passes;
     }
-    return refused;
+    return Verdict::Refused;
+}
+
+QChar TLxEdit::filterKey(QChar key)
+{
+    if (isEditingCharacter(key))
+        return key;
+    switch (judge(key, text())) {
+    case Verdict::Refused:
+        return QChar();
+    case Verdict::StartsOver:
+        setText(QString());
+        return key;
+    case Verdict::Passes:
+        return key;
+    }
+    return QChar();
+}
+
+std::optional<QString> TLxEdit::textAfterTyping(const QString &inserted, qsizetype start,
+                                                qsizetype removed) const
+{
+    QString typed = text();
+    for (const QChar c : inserted) {
+        // Backspace or Enter inside a pasted text edits nothing: a character like any other.
+        if (isEditingCharacter(c))
+            return std::nullopt;
+        switch (judge(c, typed)) {
+        case Verdict::Refused:
+            return std::nullopt;
+        case Verdict::StartsOver:
+            typed.clear();
+            start = 0;
+            removed = 0;
+            break;
+        case Verdict::Passes:
+            break;
+        }
+        typed.replace(start, removed, c);
+        ++start;
+        removed = 0;
+    }
+    // Typing stops at maxLength; a number cut short there would be another number.
+    if (m_maxLength > 0 && typed.size() > m_maxLength && typed.size() > text().size())
+        return std::nullopt;
+    return typed;
+}
+
+bool TLxEdit::insertTyped(const QString &inserted)
+{
+    const qsizetype start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype removed = selectedText().size();
+    const std::optional<QString> typed = textAfterTyping(inserted, start, removed);
+    if (!typed)
+        return false;
+    QString plain = text();
+    plain.replace(start, removed, inserted);
+    if (*typed == plain) {
+        insert(inserted);
+    } else {
+        // A minus started the field over.
+        selectAll();
+        insert(*typed);
+    }
+    return true;
+}
+
+void TLxEdit::pasteTyped(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    insertTyped(QGuiApplication::clipboard()->text(mode));
 }
 
 void TLxEdit::keyPressEvent(QKeyEvent *event)
@@ -387,6 +439,25 @@ void TLxEdit::keyPressEvent(QKeyEvent *event)
         = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (event->key() == Qt::Key_Z && mods == Qt::ControlModifier)
         undo();
+    // The context menu names Ctrl+Y for Redo; Ctrl+Shift+Z stays a key that does nothing.
+    if (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) {
+        redo();
+        event->accept();
+        return;
+    }
+
+    // The field's standard shortcuts are commands, not typed characters; what a paste brings
+    // is typed, though.
+    if (event->matches(QKeySequence::Paste)) {
+        pasteTyped();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::Cut)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
 
     // Alt with a character is a menu key, not typing: the field takes nothing from it.
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
@@ -439,6 +510,82 @@ void TLxEdit::inputMethodEvent(QInputMethodEvent *event)
     filtered.setCommitString(accepted);
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();
+}
+
+void TLxEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Qt's own menu, its Paste typed as the shortcut's is. The entry is known by its text (Qt
+    // names it so, the shortcut after a tab): Qt gives it no name of its own.
+    QMenu *menu = createStandardContextMenu();
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == paste) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            action->setObjectName(QStringLiteral("edit-paste"));
+            connect(action, &QAction::triggered, this, [this] { pasteTyped(); });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool TLxEdit::takesDragged(const QDropEvent *event)
+{
+    const QMimeData *dragged = event->mimeData();
+    return !dragged->hasText()
+        || textAfterTyping(dragged->text(), cursorPositionAt(event->position().toPoint()), 0);
+}
+
+// Text that could not be typed here is not taken, and the pointer says so before the drop.
+void TLxEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!takesDragged(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void TLxEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!takesDragged(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
+}
+
+void TLxEdit::dropEvent(QDropEvent *event)
+{
+    const QString dropped = event->mimeData()->text();
+    const qsizetype at = cursorPositionAt(event->position().toPoint());
+    const std::optional<QString> typed = textAfterTyping(dropped, at, 0);
+    if (!typed) {
+        event->ignore();
+        return;
+    }
+    QString plain = text();
+    plain.insert(at, dropped);
+    if (*typed != plain) {
+        // A minus started the field over.
+        event->acceptProposedAction();
+        selectAll();
+        insert(*typed);
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
+
+void TLxEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection where the system has one: typed, as any paste.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteTyped(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TLxEdit::focusOutEvent(QFocusEvent *event)

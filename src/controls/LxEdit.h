@@ -3,20 +3,29 @@
 #include "platform/skin/SkinData.h"
 
 #include <QChar>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
+class QMouseEvent;
 class TbsSkinMessage;
 
 // A single-line edit box that holds one number, whole or real. It lets only the characters of
-// its kind of number be typed, offers the value as `Numb`, and, when `IsCheckDataValidatiy` is
-// set, checks the value against its limits whenever the user moves on to another control of
-// the same window (CheckDataValidity).
+// its kind of number be typed, and text pasted or dropped only when every character of it
+// could have been typed; offers the value as `Numb`; and, when `IsCheckDataValidatiy` is set,
+// checks the value against its limits whenever the user moves on to another control of the
+// same window (CheckDataValidity).
 //
 // Forms: a Qt Designer form names the class TLxEdit (a custom widget extending QLineEdit) and
 // sets the properties below by name; enums as <enum>EditInt</enum> or <enum>EditFloat</enum>.
@@ -120,6 +129,10 @@ public:
     QString PadDecimals(const QString &text) const;
     // Shows one message: in the shared skinned box when Skindate is set, else in the plain box.
     void ShowPrompt(const QString &message);
+    // Pastes the clipboard's text (or the selection's, for `mode` Selection) as if it were
+    // typed, character by character: nothing at all when the keystroke filter would refuse a
+    // character of it or when it would not fit maxLength.
+    void pasteTyped(QClipboard::Mode mode = QClipboard::Clipboard);
 
 Q_SIGNALS:
     // A typed character after the filter; the null character when it was refused.
@@ -134,9 +147,25 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The keystroke filter's verdict on a character typed into a field holding `text`.
+    enum class Verdict : quint8 { Refused, Passes, StartsOver };
+    Verdict judge(QChar key, const QString &text) const;
     QChar filterKey(QChar key);
+    // The text after `inserted` is typed in place of `removed` characters from `start`; none
+    // when a character is refused or the result does not fit maxLength.
+    std::optional<QString> textAfterTyping(const QString &inserted, qsizetype start,
+                                           qsizetype removed) const;
+    // Puts `inserted` in place of the selection, or at the caret, as typing would.
+    bool insertTyped(const QString &inserted);
+    // Whether the text a drag brings could be typed where it would be dropped.
+    bool takesDragged(const QDropEvent *event);
     double roundToMydec(double value) const;
     bool hasRoomFor(qsizetype length) const;
     void showInvalidData();

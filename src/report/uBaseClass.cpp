@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/numtext/NumText.h"
 
+#include <QColor>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -193,39 +194,8 @@ void TTextAttributes::setName(const QString &name)
     m_view->mergeSelectionFormat(format);
 }
 
-void TTextAttributes::setCharset(int charset)
-{
-    QTextCharFormat format;
-    format.setProperty(CharSetProperty, charset);
-    m_view->mergeSelectionFormat(format);
-}
-
-void TTextAttributes::setStyle(TFontStyles style)
-{
-    QTextCharFormat format;
-    format.setFontWeight(style.testFlag(TFontStyle::Bold) ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(style.testFlag(TFontStyle::Italic));
-    format.setFontUnderline(style.testFlag(TFontStyle::Underline));
-    format.setFontStrikeOut(style.testFlag(TFontStyle::StrikeOut));
-    m_view->mergeSelectionFormat(format);
-}
-
-void TTextAttributes::setColor(const QColor &color)
-{
-    QTextCharFormat format;
-    format.setForeground(color);
-    m_view->mergeSelectionFormat(format);
-}
-
 void TTextAttributes::merge(const QTextCharFormat &format)
 {
-    m_view->mergeSelectionFormat(format);
-}
-
-void TTextAttributes::setSize(int points)
-{
-    QTextCharFormat format;
-    format.setFontPointSize(points);
     m_view->mergeSelectionFormat(format);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QFlags>
 #include <QObject>
 #include <QString>
 #include <QTextCursor>
@@ -13,15 +11,6 @@ class QTextDocument;
 // Qt has no per-character character set; the report keeps the one it asks for as a custom
 // character property so that it travels with the text.
 inline constexpr int CharSetProperty = QTextFormat::UserProperty + 1;
-
-enum class TFontStyle : quint8 {
-    Bold = 0x1,
-    Italic = 0x2,
-    Underline = 0x4,
-    StrikeOut = 0x8,
-};
-Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 
 enum class TScriptEffect : quint8 {
     None = 0,
@@ -97,10 +86,6 @@ public:
     { }
 
     void setName(const QString &name);
-    void setCharset(int charset);
-    void setStyle(TFontStyles style);
-    void setColor(const QColor &color);
-    void setSize(int points);
     // Several attributes in one view operation.
     void merge(const QTextCharFormat &format);
 

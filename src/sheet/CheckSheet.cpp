@@ -343,6 +343,7 @@ std::unique_ptr<QTextDocument> makeCheckDocument(const CheckCalculation &calcula
     for (qsizetype i = lines.size() - 2; i < lines.size(); ++i)
         verdict.add(lines[i].text, lines[i].style);
     out.report(verdict.document());
+    useSheetFaces(*document);
     return document;
 }
 

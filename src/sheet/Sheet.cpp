@@ -1,6 +1,7 @@
 #include "sheet/Sheet.h"
 
 #include "platform/savefile/SaveFile.h"
+#include "sheet/OdfPackage.h"
 
 #include "calc/U_Class.h"
 #include "platform/fonts/Fonts.h"
@@ -29,7 +30,7 @@ namespace sheet {
 namespace {
 
 const QString Title = QStringLiteral("Jointrix");
-const QString Source = QStringLiteral("GB 50017-2003 Table 3.4.1-3");
+const QString Source = QStringLiteral("GB 50017-2003 表3.4.1-3");
 constexpr qreal PageMargin = 20; // mm
 
 // The table's rows by the steel its electrodes are matched with, indexed by weld::Electrode.
@@ -45,6 +46,28 @@ QString number(double value)
 bool hasFonts()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// What the loads of a form leave out against the code's own formula, for the forms whose
+// loads are nominal.
+QString note(weld::Form form)
+{
+    switch (form) {
+    case weld::Form::SingleFillet:
+    case weld::Form::DoubleFillet:
+        return QStringLiteral("注：荷载 = 强度 × hf × Lf（× 2），hf 不乘有效厚度系数 0.7，"
+                              "Lf 不减焊缝两端。设计规范侧面角焊缝承载力（有效厚度 0.7hf，"
+                              "计算长度 Lf − 2hf）更小：长焊缝时本结果为其 1/0.7 ≈ 1.43 倍，"
+                              "短焊缝时倍数更大。");
+    case weld::Form::Lap:
+        return QStringLiteral("注：搭接焊缝荷载 = 2 × 对接焊缝强度 × hf × Lf，即对接焊缝的"
+                              "抗拉、抗压、抗剪强度各计两次。设计规范按角焊缝计算搭接接头"
+                              "（角焊缝强度，有效厚度 0.7hf，计算长度 Lf − 2hf），"
+                              "其承载力一般更小。");
+    case weld::Form::Butt:
+        break;
+    }
+    return {};
 }
 
 QString strengthLine(const QString &name, double strength)
@@ -102,13 +125,12 @@ std::unique_ptr<QTextDocument> makeDocument(const Calculation &calculation)
     CalculateReport(input, &view);
     out.report(report);
 
-    if (!weld::usesGrade(input.form) && calculation.result.ok()) {
-        out.add(QStringLiteral("注：荷载 = 强度 × hf × Lf（× 2），hf 不乘有效厚度系数 0.7，"
-                               "Lf 不减焊缝两端。设计规范侧面角焊缝承载力（有效厚度 0.7hf，"
-                               "计算长度 Lf − 2hf）更小：长焊缝时本结果为其 1/0.7 ≈ 1.43 倍，"
-                               "短焊缝时倍数更大。"),
-                textFormat(12), spacedBlock(12));
+    if (calculation.result.ok()) {
+        if (const QString text = note(input.form); !text.isEmpty())
+            out.add(text, textFormat(12), spacedBlock(12));
     }
+
+    useSheetFaces(*document);
     return document;
 }
 
@@ -190,9 +212,14 @@ WriteResult write(const QTextDocument &document, Format format, QIODevice *devic
         QBuffer package;
         package.open(QIODevice::WriteOnly);
         QTextDocumentWriter writer(&package, QByteArrayLiteral("odf"));
-        if (!writer.write(&document))
+        const std::optional<QByteArray> paged = writer.write(&document)
+            ? odf::withPageStyle(package.data(),
+                                 {QPageSize(QPageSize::A4).size(QPageSize::Millimeter), PageMargin,
+                                  sheetFaces()[0], sheetFaces()[1]})
+            : std::nullopt;
+        if (!paged)
             return {QStringLiteral("the ODF text could not be written")};
-        device->write(package.data());
+        device->write(*paged);
         break;
     }
     case Format::Html:
@@ -202,13 +229,9 @@ WriteResult write(const QTextDocument &document, Format format, QIODevice *devic
         device->write((plainText(document) + QLatin1Char('\n')).toUtf8());
         break;
     }
-    // A file keeps the first write error, so no single write above needs its own check. What
-    // is still buffered is written here: a QSaveFile's commit would flush it too, but would
-    // not notice when that fails and put the cut-off file in place.
-    if (auto *file = qobject_cast<QFileDevice *>(device)) {
-        if (!file->flush() || file->error() != QFileDevice::NoError)
-            return {file->errorString()};
-    }
+    // No single write above needs its own check: a file keeps its first write error.
+    if (auto *file = qobject_cast<QFileDevice *>(device); file && !savefile::flush(*file))
+        return {file->errorString()};
     return {};
 }
 

@@ -32,8 +32,9 @@ Calculation calculate(const weld::Input &input,
 // The sheet of `calculation`: the title block (Jointrix, the date and time, the inputs as the
 // window labels them, the grade for butt and lap welds only), the design strengths with their
 // source, the four report lines exactly as TJointrix writes them into the window (or the lines
-// up to its error line), and for fillet welds with loads a note on what the loads leave out.
-// Numbers are written with the system's decimal separator, like the report's. A
+// up to its error line), and for fillet and lap welds with loads a note on what the loads
+// leave out. Every character names the same two faces, the report's Latin one and a Chinese
+// one. Numbers are written with the system's decimal separator, like the report's. A
 // QCoreApplication is enough to make it and write it as text, HTML or ODF; PDF and printing
 // need a QGuiApplication (an offscreen one will do).
 std::unique_ptr<QTextDocument> makeDocument(const Calculation &calculation);
@@ -53,7 +54,8 @@ struct WriteResult
 };
 
 // Writes `document` in `format` to `device`, which is open for writing: PDF on A4 with its
-// fonts embedded, ODF text, HTML or plain text, both in UTF-8. PDF without a QGuiApplication
+// fonts embedded, ODF text with the same page size and margins and faces, HTML or plain text,
+// both in UTF-8. PDF without a QGuiApplication
 // is an error.
 WriteResult write(const QTextDocument &document, Format format, QIODevice *device);
 

@@ -98,6 +98,15 @@ QString plainText(const QTextDocument &document)
     return lines.join(QLatin1Char('\n'));
 }
 
+void useSheetFaces(QTextDocument &document)
+{
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    QTextCharFormat faces;
+    faces.setFontFamilies(sheetFaces());
+    all.mergeCharFormat(faces);
+}
+
 Paragraphs::Paragraphs(QTextDocument *document)
     : m_cursor(document)
 { }

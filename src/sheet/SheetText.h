@@ -22,6 +22,9 @@ const QStringList &sheetFaces();
 // of a sheet: the sheets keep to the two the report needs anyway, without a bold one.
 QTextCharFormat textFormat(double points);
 QTextBlockFormat spacedBlock(double before);
+// The report's lines name the report's face only; a sheet names both of its faces everywhere,
+// so that every format shows Chinese text in the same face as the PDF does.
+void useSheetFaces(QTextDocument &document);
 
 // The document as UTF-8 text would have it: a paragraph a line, a table row a line with its
 // cells apart by tabs, pictures left out.

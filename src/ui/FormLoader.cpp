@@ -10,8 +10,6 @@
 #include "platform/skin/SkinMessage.h"
 #include "ui/RichEdit.h"
 
-#include <QCoreApplication>
-
 #include <array>
 
 namespace {
@@ -66,12 +64,7 @@ QWidget *CreateComponent(const QString &className, QWidget *parent)
 
 std::unique_ptr<FormLoader> FormLoader::make()
 {
-    // With no library paths while it is made it finds no plugins; the host's paths are put
-    // back at once.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
     std::unique_ptr<FormLoader> loader(new FormLoader);
-    QCoreApplication::setLibraryPaths(libraryPaths);
     loader->clearPluginPaths();
     return loader;
 }

@@ -18,9 +18,9 @@ QWidget *CreateComponent(const QString &className, QWidget *parent);
 class FormLoader final : public QUiLoader
 {
 public:
-    // A loader that looks for no designer plugins: a plain QUiLoader loads every one installed
-    // in the library paths' "designer" folders (one pulls in Qt Quick: many megabytes and a
-    // slow first window), though no description of ours uses one.
+    // A loader that asks no Designer plugin for a class: no description of ours uses one.
+    // QUiLoader loads the plugins of the library paths' "designer" folders as it is made; the
+    // library paths are the host's, and the loader leaves them as they are.
     static std::unique_ptr<FormLoader> make();
 
     // The loader of the module's windows, made on first use. Released by releaseShared(),

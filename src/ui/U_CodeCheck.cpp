@@ -175,15 +175,7 @@ QString faultText(const check::InputError &error, const check::CheckInput &input
     return QString::fromUtf16(why.data(), qsizetype(why.size()));
 }
 
-// Errors must not cross Qt's event loop, as in the window.
-template<typename Handler> void guarded(Handler &&handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        crashlog::handle(std::current_exception());
-    }
-}
+using crashlog::guarded;
 
 } // namespace
 

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -49,16 +50,7 @@ T *expect(QWidget *form, const char *name, const char *className, QString &missi
     return object;
 }
 
-// Errors must not cross Qt's event loop: a handler's error ends at its boundary and goes to
-// the module's general error handling.
-template<typename Handler> void guarded(Handler &&handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        crashlog::handle(std::current_exception());
-    }
-}
+using crashlog::guarded;
 
 } // namespace
 
@@ -168,8 +160,9 @@ void Tfrm_Jointrix::FormCreate(QObject *)
 
 void Tfrm_Jointrix::FormShow(QObject *)
 {
-    edt_hf->setText(QStringLiteral("10"));
-    edt_Lf->setText(QStringLiteral("1000"));
+    // The lists open on their first entries, the starting choices.
+    edt_hf->setText(QString::number(weld::StartingInput.hf));
+    edt_Lf->setText(QString::number(weld::StartingInput.lf));
     cbb_CalTypeSelect(this);
 }
 
@@ -212,18 +205,29 @@ void Tfrm_Jointrix::BtnOkClick(QObject *)
         RxRichEdit1->clear();
         return;
     }
+    const std::optional<weld::Input> input = chosenInput();
+    if (!input) {
+        RxRichEdit1->clear();
+        return;
+    }
+    const std::optional<weld::Result> result = CalculateReport(*input, RxRichEdit1->reportView());
+    // The report's context menu saves and prints the sheet of the calculation that wrote it.
+    if (result)
+        RxRichEdit1->setCalculation(
+            sheet::Calculation {*input, *result, QDateTime::currentDateTime()});
+    else
+        RxRichEdit1->setCalculation(std::nullopt);
+}
+
+std::optional<weld::Input> Tfrm_Jointrix::chosenInput() const
+{
+    const auto form = weld::fromCode<weld::Form>(cbb_CalType->currentIndex());
+    const auto grade = weld::fromCode<weld::Grade>(cbb_Grade->currentIndex());
+    const auto electrode = weld::fromCode<weld::Electrode>(cbb_Style->currentIndex());
+    if (!form || !grade || !electrode)
+        return std::nullopt;
     const auto number = [](const QString &text) { return numtext::parseReal(text).value_or(-1.0); };
-    TJointrix calculation;
-    calculation.setCalType(cbb_CalType->currentIndex());
-    calculation.setGrade(cbb_Grade->currentIndex());
-    calculation.setStyle(cbb_Style->currentIndex());
-    calculation.setCalTypes(cbb_CalType->currentText());
-    calculation.setGrades(cbb_Grade->currentText());
-    calculation.setStyles(cbb_Style->currentText());
-    calculation.setLf(number(edt_Lf->text()));
-    calculation.setHf(number(edt_hf->text()));
-    calculation.Calculate(RxRichEdit1->reportView());
-    keepSheetInput(calculation);
+    return weld::Input {*form, *grade, *electrode, number(edt_hf->text()), number(edt_Lf->text())};
 }
 
 void Tfrm_Jointrix::BitBtn2Click(QObject *)
@@ -326,18 +330,4 @@ void Tfrm_Jointrix::keyPressEvent(QKeyEvent *event)
         }
     }
     QWidget::keyPressEvent(event);
-}
-
-void Tfrm_Jointrix::keepSheetInput(const TJointrix &calculation)
-{
-    // The report's context menu saves and prints the sheet of the calculation that wrote it.
-    const auto form = weld::fromCode<weld::Form>(calculation.CalType());
-    const auto grade = weld::fromCode<weld::Grade>(calculation.Grade());
-    const auto electrode = weld::fromCode<weld::Electrode>(calculation.Style());
-    if (!form || !grade || !electrode) {
-        RxRichEdit1->setCalculation(std::nullopt);
-        return;
-    }
-    RxRichEdit1->setCalculation(
-        sheet::calculate({*form, *grade, *electrode, calculation.Hf(), calculation.Lf()}));
 }

@@ -4,11 +4,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class TLxEdit;
-class TJointrix;
 class Tfrm_CodeCheck;
 class TPanel;
 class TRxRichEdit;
@@ -16,6 +17,10 @@ class TbsBusinessSkinForm;
 class TbsSkinButton;
 class TbsSkinData;
 class TbsSkinMessage;
+
+namespace weld {
+struct Input;
+}
 
 // What a window does once it has been asked to close.
 enum class TCloseAction : quint8 { caNone, caHide, caFree, caMinimize };
@@ -85,7 +90,8 @@ private:
     QString buildFromDescription();
     void bindComponents(const QString &loaderErrors);
     void connectHandlers();
-    void keepSheetInput(const TJointrix &calculation);
+    // The input the lists and fields hold; nothing when a list has no entry of its table.
+    std::optional<weld::Input> chosenInput() const;
 
     bool m_shown = false;
     QPointer<Tfrm_CodeCheck> m_codeCheck;

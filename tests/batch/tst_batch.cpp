@@ -85,6 +85,7 @@ weld::Result single(const QByteArrayList &fields)
 } // namespace
 
 Q_DECLARE_METATYPE(batch::TableOptions)
+Q_DECLARE_METATYPE(batch::CheckTableOptions)
 
 class TestBatch : public QObject
 {
@@ -105,6 +106,11 @@ private Q_SLOTS:
     void jsonLinesCarryTheSameRows();
     void failedWriteStops();
     void fullDeviceIsAnError();
+    void checkTableRows_data();
+    void checkTableRows();
+    void checkRowsAreTheCoresResults();
+    void badCheckTable_data();
+    void badCheckTable();
 };
 
 void TestBatch::axis_data()
@@ -440,6 +446,247 @@ void TestBatch::fullDeviceIsAnError()
     QVERIFY(!result.ok());
     QVERIFY2(QByteArray::fromStdString(result.error).contains(std::strerror(ENOSPC)),
              result.error.c_str());
+}
+
+namespace {
+
+// The worked example's weld: Q235 with E43, parts 10 and 12 mm, each weld 200 mm long.
+batch::CheckTableOptions workedExample()
+{
+    batch::CheckTableOptions o;
+    o.form = "double";
+    o.t1 = "10";
+    o.t2 = "12";
+    o.hf = "8";
+    o.lf = "200";
+    o.shear = "300";
+    return o;
+}
+
+std::string checkText(const batch::CheckTableOptions &options, batch::Format format)
+{
+    const batch::Parsed<batch::CheckTable> table = batch::makeCheckTable(options);
+    if (!table) {
+        qWarning("%s", table.error.c_str());
+        return {};
+    }
+    Collected out;
+    const batch::WriteResult result = batch::write(*table, format, out.sink());
+    if (!result.ok())
+        qWarning("%s", result.error.c_str());
+    return out.text;
+}
+
+QByteArrayList checkLines(const batch::CheckTableOptions &options)
+{
+    QByteArrayList lines
+        = QByteArray::fromStdString(checkText(options, batch::Format::Csv)).split('\n');
+    for (QByteArray &line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+const QByteArray CheckHeader
+    = "form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,utilisation,status";
+
+} // namespace
+
+void TestBatch::checkTableRows_data()
+{
+    QTest::addColumn<batch::CheckTableOptions>("options");
+    QTest::addColumn<QByteArrayList>("rows"); // the inputs of each row, in order, and the status
+
+    const auto with = [](batch::CheckTableOptions options, auto change) {
+        change(options);
+        return options;
+    };
+    const batch::CheckTableOptions example = workedExample();
+    QTest::newRow("worked example")
+        << example << QByteArrayList {"double,Q235,E43,,10,12,8,200,0,300,ok"};
+    QTest::newRow("failing rows are rows")
+        << with(example, [](auto &o) { o.lf = "100,200"; })
+        << QByteArrayList {"double,Q235,E43,,10,12,8,100,0,300,fail",
+                           "double,Q235,E43,,10,12,8,200,0,300,ok"};
+    // Q235 takes E43 only and Q345 E50 and E55: the other pairs are skipped, steels outermost.
+    QTest::newRow("pairs the standard lacks are skipped")
+        << with(example, [](auto &o) { o.steel = "Q235,Q345", o.electrode = "E60,E50,E43"; })
+        << QByteArrayList {"double,Q235,E43,,10,12,8,200,0,300,ok",
+                           "double,Q345,E50,,10,12,8,200,0,300,ok"};
+    QTest::newRow("steels take their electrodes, electrodes their steels")
+        << with(example, [](auto &o) { o.electrode = "E50,E60"; })
+        << QByteArrayList {"double,Q345,E50,,10,12,8,200,0,300,ok",
+                           "double,Q420,E60,,10,12,8,200,0,300,ok"};
+    // A butt weld has no leg: one row for all the legs asked for, and one fillet row for all
+    // the grades.
+    QTest::newRow("butt rows once with hf empty, fillet rows once with grade empty")
+        << with(example,
+                [](auto &o) {
+                    o.form = "butt,single";
+                    o.grade = "1,3";
+                    o.hf = "6,8";
+                    o.lf = "400";
+                    o.normal = "-100";
+                    o.shear = "0";
+                })
+        << QByteArrayList {
+               "butt,Q235,E43,1,10,12,,400,-100,0,ok", "butt,Q235,E43,3,10,12,,400,-100,0,ok",
+               "single,Q235,E43,,10,12,6,400,-100,0,ok", "single,Q235,E43,,10,12,8,400,-100,0,ok"};
+    QTest::newRow("a butt-only table needs no hf")
+        << with(example, [](auto &o) { o.form = "butt", o.hf.reset(), o.runoff = true; })
+        << QByteArrayList {"butt,Q235,E43,1,10,12,,200,0,300,fail"};
+    QTest::newRow("inner columns vary fastest, ranges as written")
+        << with(example, [](auto &o) { o.t2 = "12:14:2", o.normal = "0,1e2", o.shear = "0.5"; })
+        << QByteArrayList {
+               "double,Q235,E43,,10,12,8,200,0,0.5,ok", "double,Q235,E43,,10,12,8,200,1e2,0.5,ok",
+               "double,Q235,E43,,10,14,8,200,0,0.5,ok", "double,Q235,E43,,10,14,8,200,1e2,0.5,ok"};
+    // Q345GJ's strengths start above 16 mm: a thinner part's rows are skipped, the rest stay.
+    QTest::newRow("thicknesses a steel lacks are skipped") << with(example, [](auto &o) {
+        o.steel = "Q345GJ", o.t1 = "16,20", o.t2 = "30", o.shear = "0";
+    }) << QByteArrayList {"double,Q345GJ,E50,,20,30,8,200,0,0,ok"};
+}
+
+void TestBatch::checkTableRows()
+{
+    QFETCH(batch::CheckTableOptions, options);
+    QFETCH(QByteArrayList, rows);
+    const QByteArrayList lines = checkLines(options);
+    QCOMPARE(lines.value(0), CheckHeader);
+    QByteArrayList got;
+    for (const QByteArray &line : lines.mid(1)) {
+        const QByteArrayList fields = line.split(',');
+        QCOMPARE(fields.size(), 14);
+        got << (fields.mid(0, 10) + fields.mid(13)).join(',');
+    }
+    QCOMPARE(got, rows);
+}
+
+// Each row's numbers are the core's for the row's own inputs, bit for bit, in CSV and JSON.
+void TestBatch::checkRowsAreTheCoresResults()
+{
+    batch::CheckTableOptions options;
+    options.form = "all";
+    options.steel = "all";
+    options.electrode = "all";
+    options.grade = "all";
+    options.t1 = "8,20";
+    options.t2 = "17.5,40";
+    options.hf = "3:9:3";
+    options.lf = "20,130,700";
+    options.normal = "-150,0,80";
+    options.shear = "0,120";
+    options.site = true;
+    const QByteArrayList lines = checkLines(options);
+    const std::string json = checkText(options, batch::Format::JsonLines);
+    const QByteArrayList objects
+        = QByteArray::fromStdString(json).split('\n').mid(0, lines.size() - 1);
+    QCOMPARE(objects.size(), lines.size() - 1);
+    QVERIFY(lines.size() > 100);
+    int failed = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArrayList f = lines[i].split(',');
+        check::CheckInput input;
+        input.form = named<weld::Form>(f[0]);
+        input.steel = check::fromName<check::Steel>(f[1].toStdString()).value();
+        input.electrode = check::fromName<check::Electrode>(f[2].toStdString()).value();
+        const bool butt = input.form == weld::Form::Butt;
+        QCOMPARE(f[3].isEmpty(), !butt);
+        QCOMPARE(f[6].isEmpty(), butt);
+        if (butt)
+            input.grade = named<weld::Grade>(f[3]);
+        else
+            input.hf = length(f[6]);
+        input.t1 = length(f[4]);
+        input.t2 = length(f[5]);
+        input.lf = length(f[7]);
+        input.normal = length(f[8]);
+        input.shear = length(f[9]);
+        input.site = true;
+        QVERIFY2(!check::validate(input), lines[i].constData());
+        const check::CheckResult expected = check::evaluate(input);
+        QCOMPARE(exactly(f[10]), std::optional(expected.he));
+        QCOMPARE(exactly(f[11]), std::optional(expected.lw));
+        if (expected.utilisation)
+            QCOMPARE(exactly(f[12]), expected.utilisation);
+        else
+            QVERIFY(f[12].isEmpty());
+        QCOMPARE(f[13], QByteArray(expected.ok ? "ok" : "fail"));
+        failed += expected.ok ? 0 : 1;
+
+        QJsonParseError error;
+        const QJsonObject row = QJsonDocument::fromJson(objects[i - 1], &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, objects[i - 1].constData());
+        QCOMPARE(row.keys().size(), 14);
+        QCOMPARE(row.value(QLatin1String("grade")).isNull(), !butt);
+        QCOMPARE(row.value(QLatin1String("hf")).isNull(), butt);
+        QCOMPARE(row.value(QLatin1String("lw")).toDouble(), expected.lw);
+        QCOMPARE(row.value(QLatin1String("utilisation")).isNull(), !expected.utilisation);
+        QCOMPARE(row.value(QLatin1String("status")).toString().toLatin1(), f[13]);
+    }
+    // Short, thin and loaded welds fail, the others hold: both kinds of row are there.
+    QVERIFY(failed > 0 && failed < lines.size() - 1);
+}
+
+void TestBatch::badCheckTable_data()
+{
+    QTest::addColumn<batch::CheckTableOptions>("options");
+    QTest::addColumn<QByteArray>("error");
+
+    const auto with = [](batch::CheckTableOptions options, auto change) {
+        change(options);
+        return options;
+    };
+    const batch::CheckTableOptions o = workedExample();
+    QTest::newRow("unknown steel") << with(o, [](auto &x) { x.steel = "Q235,S355"; })
+                                   << QByteArray("invalid value 'Q235,S355' for option '--steel'");
+    QTest::newRow("unknown electrode") << with(o, [](auto &x) { x.electrode = "E70"; })
+                                       << QByteArray("'E70' is none of E43, E50, E55 or E60");
+    QTest::newRow("t1 missing") << with(o, [](auto &x) { x.t1.reset(); })
+                                << QByteArray("option '--t1' is required");
+    QTest::newRow("lf missing") << with(o, [](auto &x) { x.lf.reset(); })
+                                << QByteArray("option '--lf' is required");
+    QTest::newRow("hf missing for a fillet form")
+        << with(o, [](auto &x) { x.form = "butt,lap", x.hf.reset(); })
+        << QByteArray("option '--hf' is required");
+    QTest::newRow("thickness of zero") << with(o, [](auto &x) { x.t2 = "0:20:5"; })
+                                       << QByteArray("invalid value '0:20:5' for option '--t2'");
+    QTest::newRow("thickness past the table")
+        << with(o, [](auto &x) { x.t1 = "10,100.5"; })
+        << QByteArray("invalid value '10,100.5' for option '--t1'");
+    QTest::newRow("leg too large") << with(o, [](auto &x) { x.hf = "8,101"; })
+                                   << QByteArray("invalid value '8,101' for option '--hf'");
+    QTest::newRow("length too long")
+        << with(o, [](auto &x) { x.lf = "9000:11000:1000"; }) << QByteArray("for option '--lf'");
+    QTest::newRow("load no number") << with(o, [](auto &x) { x.shear = "1e400"; })
+                                    << QByteArray("invalid value '1e400' for option '--shear'");
+    QTest::newRow("bad step") << with(o, [](auto &x) { x.normal = "0:100:0"; })
+                              << QByteArray("for option '--normal': the step is zero");
+    QTest::newRow("one-sided without a butt form")
+        << with(o, [](auto &x) { x.oneSided = true; })
+        << QByteArray("option '--one-sided' goes with butt welds");
+    QTest::newRow("run-off without a butt form") << with(o, [](auto &x) { x.runoff = true; })
+                                                 << QByteArray("option '--runoff' goes with butt");
+    QTest::newRow("no pair left") << with(o, [](auto &x) {
+        x.steel = "Q235", x.electrode = "E50,E55";
+    }) << QByteArray("no row is left");
+    QTest::newRow("no thickness of Q345GJ left")
+        << with(o, [](auto &x) { x.steel = "Q345GJ", x.t1 = "10:16:2"; })
+        << QByteArray("no row is left");
+    QTest::newRow("too many rows") << with(o, [](auto &x) {
+        x.form = "all", x.steel = "all", x.electrode = "all", x.t1 = "10:20:1";
+        x.lf = "40:10000:1";
+        x.normal = "0:100:10";
+    }) << QByteArray("the table has more than 10000000 rows");
+}
+
+void TestBatch::badCheckTable()
+{
+    QFETCH(batch::CheckTableOptions, options);
+    QFETCH(QByteArray, error);
+    const batch::Parsed<batch::CheckTable> table = batch::makeCheckTable(options);
+    QVERIFY(!table);
+    QVERIFY2(QByteArray::fromStdString(table.error).contains(error), table.error.c_str());
 }
 
 QTEST_APPLESS_MAIN(TestBatch)

@@ -51,6 +51,9 @@ QTextCharFormat formatAt(QTextDocument &document, int position)
 
 const QString ErrorLine = QStringLiteral("计算结果出错！请重新调整已知参数！");
 
+// Row names, by electrode code.
+const char *const ElectrodeNames[] = {"E43", "E50", "E55"};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Inputs)
@@ -62,8 +65,11 @@ class TestCalc : public QObject
 private Q_SLOTS:
     void buttStrengths_data();
     void buttStrengths();
+    void gradesZeroAndOneAgree_data();
     void gradesZeroAndOneAgree();
+    void lapEqualsButt_data();
     void lapEqualsButt();
+    void filletIgnoresGradeAndThickness_data();
     void filletIgnoresGradeAndThickness();
     void unknownCodes_data();
     void unknownCodes();
@@ -146,30 +152,71 @@ void TestCalc::buttStrengths()
     QCOMPARE(s.ShearStrength, shear);
 }
 
+void TestCalc::gradesZeroAndOneAgree_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<double>("hf");
+    for (int style = 0; style < 3; ++style) {
+        for (double hf : {1.0, 16.0, 20.0, 38.0, 45.0, 55.0, 100.0})
+            QTest::addRow("%s, hf %g", ElectrodeNames[style], hf) << style << hf;
+    }
+}
+
 void TestCalc::gradesZeroAndOneAgree()
 {
+    QFETCH(int, style);
+    QFETCH(double, hf);
+    const WeldStrengths first = SelectStrengths(2, style, 0, hf);
+    const WeldStrengths second = SelectStrengths(2, style, 1, hf);
+    const WeldStrengths third = SelectStrengths(2, style, 2, hf);
+    QCOMPARE(second.TensileStrength, first.TensileStrength);
+    QCOMPARE(first.TensileStrength, first.CompressiveStrength);
+    QVERIFY(third.TensileStrength < first.TensileStrength);
+}
+
+void TestCalc::lapEqualsButt_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<double>("hf");
     for (int style = 0; style < 3; ++style) {
-        for (double hf : {1.0, 16.0, 20.0, 38.0, 45.0, 55.0, 100.0}) {
-            const WeldStrengths first = SelectStrengths(2, style, 0, hf);
-            const WeldStrengths second = SelectStrengths(2, style, 1, hf);
-            const WeldStrengths third = SelectStrengths(2, style, 2, hf);
-            QCOMPARE(second.TensileStrength, first.TensileStrength);
-            QCOMPARE(first.TensileStrength, first.CompressiveStrength);
-            QVERIFY(third.TensileStrength < first.TensileStrength);
+        for (int grade = 0; grade < 3; ++grade) {
+            for (double hf : {10.0, 16.0, 36.0, 41.0, 51.0, 61.0}) {
+                QTest::addRow("%s, grade %d, hf %g", ElectrodeNames[style], grade, hf)
+                    << style << grade << hf;
+            }
         }
     }
 }
 
 void TestCalc::lapEqualsButt()
 {
-    for (int style = 0; style < 3; ++style) {
-        for (int grade = 0; grade < 3; ++grade) {
-            for (double hf : {10.0, 16.0, 36.0, 41.0, 51.0, 61.0}) {
-                const WeldStrengths butt = SelectStrengths(2, style, grade, hf);
-                const WeldStrengths lap = SelectStrengths(3, style, grade, hf);
-                QCOMPARE(lap.CompressiveStrength, butt.CompressiveStrength);
-                QCOMPARE(lap.TensileStrength, butt.TensileStrength);
-                QCOMPARE(lap.ShearStrength, butt.ShearStrength);
+    QFETCH(int, style);
+    QFETCH(int, grade);
+    QFETCH(double, hf);
+    const WeldStrengths butt = SelectStrengths(2, style, grade, hf);
+    const WeldStrengths lap = SelectStrengths(3, style, grade, hf);
+    QCOMPARE(lap.CompressiveStrength, butt.CompressiveStrength);
+    QCOMPARE(lap.TensileStrength, butt.TensileStrength);
+    QCOMPARE(lap.ShearStrength, butt.ShearStrength);
+}
+
+void TestCalc::filletIgnoresGradeAndThickness_data()
+{
+    QTest::addColumn<int>("calType");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<double>("hf");
+    QTest::addColumn<double>("expected");
+    const double expected[] = {160, 200, 220};
+    for (int calType : {0, 1}) {
+        for (int style = 0; style < 3; ++style) {
+            for (int grade : {0, 1, 2, 9, -1}) {
+                for (double hf : {-1.0, 0.0, 16.0, 70.0, 1e12}) {
+                    QTest::addRow("%s, %s, grade %d, hf %g", calType == 0 ? "single" : "double",
+                                  ElectrodeNames[style], grade, hf)
+                        << calType << style << grade << hf << expected[style];
+                }
             }
         }
     }
@@ -177,16 +224,12 @@ void TestCalc::lapEqualsButt()
 
 void TestCalc::filletIgnoresGradeAndThickness()
 {
-    const double expected[] = {160, 200, 220};
-    for (int calType : {0, 1}) {
-        for (int style = 0; style < 3; ++style) {
-            for (int grade : {0, 1, 2, 9, -1}) {
-                for (double hf : {-1.0, 0.0, 16.0, 70.0, 1e12})
-                    QCOMPARE(SelectStrengths(calType, style, grade, hf).FilletStrength,
-                             expected[style]);
-            }
-        }
-    }
+    QFETCH(int, calType);
+    QFETCH(int, style);
+    QFETCH(int, grade);
+    QFETCH(double, hf);
+    QFETCH(double, expected);
+    QCOMPARE(SelectStrengths(calType, style, grade, hf).FilletStrength, expected);
 }
 
 void TestCalc::unknownCodes_data()
@@ -393,11 +436,19 @@ void TestCalc::secondCalculationReplacesFirst()
 
 void TestCalc::noViewIsNoReport()
 {
-    // A caller that has no view yet gets nothing written, not a crash.
+    // A caller that has no view yet gets nothing written, not a crash, and no result: a result
+    // left from the calculation before would pass for a report that was never written.
+    QTextDocument document;
+    TReportView view(&document);
     TJointrix calculation;
     calculation.setHf(10);
     calculation.setLf(1000);
+    calculation.Calculate(&view);
+    QVERIFY(calculation.LastResult());
     calculation.Calculate(nullptr);
+    QVERIFY(!calculation.LastResult());
+    QCOMPARE(document.blockCount(), 5);
+    QVERIFY(!CalculateReport(weld::StartingInput, nullptr));
     TLxobj base;
     base.Calculate(nullptr);
 }

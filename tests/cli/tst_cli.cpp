@@ -6,9 +6,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,6 +87,17 @@ const QStringList DefaultReport = {QStringLiteral("单边角焊缝连接计算�
                                    QStringLiteral("设计抗剪荷载：V=160×10×1000=1600kN；")};
 const QString HelpPointer = QStringLiteral("Try 'jointrix-calc --help' for more information.");
 
+// The worked example of the code check: Q235 with E43, two fillet welds of hf 8 and 200 mm on
+// parts of 10 and 12 mm, 300 kN along them.
+QStringList workedExample(const QStringList &more = {})
+{
+    return QStringList {QStringLiteral("--check"),    QStringLiteral("--form=double"),
+                        QStringLiteral("--t1=10"),    QStringLiteral("--t2=12"),
+                        QStringLiteral("--hf=8"),     QStringLiteral("--lf=200"),
+                        QStringLiteral("--shear=300")}
+    + more;
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -106,7 +123,19 @@ private Q_SLOTS:
     void tables();
     void sheetFiles_data();
     void sheetFiles();
+    void tableFile_data();
     void tableFile();
+    void checkUsageErrors_data();
+    void checkUsageErrors();
+    void checkText();
+    void checkJson();
+    void checkStatus_data();
+    void checkStatus();
+    void checkTables_data();
+    void checkTables();
+    void checkWriteFailures_data();
+    void checkWriteFailures();
+    void checkHelp();
 };
 
 void TestCli::reports_data()
@@ -242,7 +271,7 @@ void TestCli::helpAndVersion()
         for (const QString &part :
              {QStringLiteral("--unchecked"), QStringLiteral("1 to 100"),
               QStringLiteral("1 to 10000"), QStringLiteral("single, double, butt or lap"),
-              QStringLiteral("the output cannot be written")})
+              QStringLiteral("the output cannot be written"), QStringLiteral(".jsonl")})
             QVERIFY2(run.out.contains(part), qPrintable(part));
     }
 }
@@ -296,6 +325,14 @@ void TestCli::usageErrors_data()
         {QStringLiteral("'table.pdf' for option '--output'")});
     row("report format for a table", {QStringLiteral("--table"), QStringLiteral("--format=html")},
         {QStringLiteral("'html' for option '--format'")});
+    row("table format against a .json output",
+        {QStringLiteral("--table"), QStringLiteral("--output=t.json"),
+         QStringLiteral("--format=csv")},
+        {QStringLiteral("'csv'"), QStringLiteral("'t.json'")});
+    row("table format against a .csv output",
+        {QStringLiteral("--table"), QStringLiteral("--format=json"),
+         QStringLiteral("--output=T.CSV")},
+        {QStringLiteral("'json'"), QStringLiteral("'T.CSV'")});
     row("table step zero", {QStringLiteral("--table"), QStringLiteral("--hf=4:20:0")},
         {QStringLiteral("'4:20:0' for option '--hf'")});
     row("table step negative", {QStringLiteral("--table"), QStringLiteral("--lf=100:200:-10")},
@@ -399,39 +436,52 @@ void TestCli::writeFailures_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<Stdout>("output");
+    QTest::addColumn<QString>("reason"); // the system's, where the row's write fails in one
 
-    QTest::newRow("report to a full device") << QStringList {} << Stdout::Full;
-    QTest::newRow("report to a closed output") << QStringList {} << Stdout::Closed;
-    QTest::newRow("report into a broken pipe") << QStringList {} << Stdout::BrokenPipe;
+    const QString noSpace = QString::fromUtf8(std::strerror(ENOSPC));
+    // A device is written in place, row by row: the table fails part of the way through.
+    QTest::newRow("table file on a full device")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--form=all"),
+                        QStringLiteral("--hf=1:100:1"), QStringLiteral("--lf=1:100:1"),
+                        QStringLiteral("--output=/dev/full")}
+        << Stdout::Pipe << noSpace;
+    QTest::newRow("short table file on a full device")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--output=/dev/full")}
+        << Stdout::Pipe << noSpace;
+    QTest::newRow("report to a full device") << QStringList {} << Stdout::Full << QString();
+    QTest::newRow("report to a closed output") << QStringList {} << Stdout::Closed << QString();
+    QTest::newRow("report into a broken pipe") << QStringList {} << Stdout::BrokenPipe << QString();
     QTest::newRow("html into a broken pipe")
-        << QStringList {QStringLiteral("--format=html")} << Stdout::BrokenPipe;
+        << QStringList {QStringLiteral("--format=html")} << Stdout::BrokenPipe << QString();
     // A lost report outranks a failed calculation.
     QTest::newRow("failed calculation to a full device")
         << QStringList {QStringLiteral("--unchecked"), QStringLiteral("--hf=1e300"),
                         QStringLiteral("--lf=1e300")}
-        << Stdout::Full;
+        << Stdout::Full << QString();
     QTest::newRow("help to a full device")
-        << QStringList {QStringLiteral("--help")} << Stdout::Full;
+        << QStringList {QStringLiteral("--help")} << Stdout::Full << QString();
     QTest::newRow("version into a broken pipe")
-        << QStringList {QStringLiteral("--version")} << Stdout::BrokenPipe;
+        << QStringList {QStringLiteral("--version")} << Stdout::BrokenPipe << QString();
     QTest::newRow("table to a full device")
-        << QStringList {QStringLiteral("--table")} << Stdout::Full;
+        << QStringList {QStringLiteral("--table")} << Stdout::Full << QString();
     // Far more than a pipe holds: the writes fail while rows are still being calculated.
     QTest::newRow("large table into a broken pipe")
         << QStringList {QStringLiteral("--table"), QStringLiteral("--form=all"),
                         QStringLiteral("--grade=all"), QStringLiteral("--hf=1:100:1"),
                         QStringLiteral("--lf=1:1000:1")}
-        << Stdout::BrokenPipe;
+        << Stdout::BrokenPipe << QString();
 }
 
 void TestCli::writeFailures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(Stdout, output);
+    QFETCH(QString, reason);
     const Run run = runCalc(arguments, QProcessEnvironment::systemEnvironment(), output);
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.startsWith(QStringLiteral("jointrix-calc: cannot write")),
              qPrintable(run.err));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QVERIFY(run.err.endsWith(QLatin1Char('\n')));
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(QFileInfo(QStringLiteral("/dev/full")).exists()
@@ -536,19 +586,342 @@ void TestCli::sheetFiles()
     QVERIFY(!QFileInfo::exists(missing));
 }
 
+void TestCli::tableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options"); // besides --table and --output
+    QTest::addColumn<QString>("format"); // of the same table on the standard output
+
+    const QString csv = QStringLiteral("--format=csv");
+    const QString json = QStringLiteral("--format=json");
+    QTest::newRow("csv") << QStringLiteral("table.csv") << QStringList {} << csv;
+    QTest::newRow("json") << QStringLiteral("table.json") << QStringList {} << json;
+    QTest::newRow("jsonl in capitals") << QStringLiteral("TABLE.JSONL") << QStringList {} << json;
+    QTest::newRow("format that agrees")
+        << QStringLiteral("table.json") << QStringList {json} << json;
+    QTest::newRow("no extension, csv") << QStringLiteral("table") << QStringList {} << csv;
+    QTest::newRow("other extension, --format's")
+        << QStringLiteral("table.txt") << QStringList {json} << json;
+}
+
 void TestCli::tableFile()
 {
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, format);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("table.csv"));
-    const QStringList arguments = {QStringLiteral("--table"), QStringLiteral("--form=all"),
-                                   QStringLiteral("--output"), path};
-    const Run run = runCalc(arguments);
+    const QString path = dir.filePath(name);
+    const QStringList table = {QStringLiteral("--table"), QStringLiteral("--form=all")};
+    const Run run = runCalc(table + options + QStringList {QStringLiteral("--output"), path});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(),
-             runCalc({QStringLiteral("--table"), QStringLiteral("--form=all")}).out.toUtf8());
+    QCOMPARE(file.readAll(), runCalc(table + QStringList {format}).out.toUtf8());
+}
+
+void TestCli::checkUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("named");
+
+    const auto row = [](const char *name, const QStringList &arguments, const QStringList &named) {
+        QTest::newRow(name) << arguments << named;
+    };
+    const auto check = [](const QStringList &replaced) {
+        // The worked example with some options given other values.
+        QStringList arguments = workedExample();
+        for (const QString &option : replaced) {
+            const QString name = option.section(QLatin1Char('='), 0, 0);
+            arguments.erase(std::remove_if(arguments.begin(), arguments.end(),
+                                           [&name](const QString &a) {
+                                               return a.section(QLatin1Char('='), 0, 0) == name;
+                                           }),
+                            arguments.end());
+            if (!option.endsWith(QLatin1Char('=')))
+                arguments << option;
+        }
+        return arguments;
+    };
+    const auto s = [](const char *text) { return QString::fromUtf8(text); };
+    row("pair the table lacks names the steel's electrodes",
+        check({s("--steel=Q345"), s("--electrode=E43")}), {s("E50"), s("E55")});
+    row("unknown steel", check({s("--steel=S355")}),
+        {s("'S355' for option '--steel'"), s("Q345GJ")});
+    row("unknown electrode", check({s("--electrode=E70")}),
+        {s("'E70' for option '--electrode'"), s("E60")});
+    row("thickness of zero", check({s("--t1=0")}), {s("--t1")});
+    row("negative thickness", check({s("--t2=-12")}), {s("--t2")});
+    row("thickness past the table", check({s("--t2=100.5")}), {s("--t2")});
+    row("thickness no number", check({s("--t1=ten")}), {s("'ten' for option '--t1'")});
+    row("Q345GJ at 16 mm", check({s("--steel=Q345GJ"), s("--t1=16"), s("--t2=40")}), {s("Q345GJ")});
+    row("leg of zero", check({s("--hf=0")}), {s("--hf")});
+    row("leg past 100", check({s("--hf=100.5")}), {s("--hf")});
+    row("length of zero", check({s("--lf=0")}), {s("--lf")});
+    row("length past 10000", check({s("--lf=10000.5")}), {s("--lf")});
+    row("load not a number", check({s("--normal=nan")}), {s("'nan' for option '--normal'")});
+    row("load past a double", check({s("--shear=1e400")}), {s("'1e400' for option '--shear'")});
+    row("infinite load", check({s("--shear=inf")}), {s("'inf' for option '--shear'")});
+    row("t1 missing", check({s("--t1=")}), {s("'--t1' is required")});
+    row("t2 missing", check({s("--t2=")}), {s("'--t2' is required")});
+    row("lf missing", check({s("--lf=")}), {s("'--lf' is required")});
+    row("hf missing for a fillet weld", check({s("--hf=")}), {s("'--hf' is required")});
+    row("hf for a butt weld", check({s("--form=butt")}), {s("'--hf'"), s("butt")});
+    row("one-sided fillet weld", check({s("--one-sided")}), {s("'--one-sided'"), s("butt")});
+    row("run-off plates on a lap weld", check({s("--form=lap"), s("--runoff")}),
+        {s("'--runoff'"), s("butt")});
+    row("check sheet", check({s("--output=check.pdf")}), {s("'--output'"), s("'--check'")});
+    row("html check", check({s("--format=html")}), {s("'html' for option '--format'")});
+    row("unchecked check", check({s("--unchecked")}), {s("'--unchecked'"), s("'--check'")});
+    row("check option without --check", {s("--t1=10")}, {s("'--t1'"), s("'--check'")});
+    row("check switch without --check", {s("--dynamic")}, {s("'--dynamic'"), s("'--check'")});
+    row("check table without t2", {s("--table"), s("--check"), s("--t1=10"), s("--lf=100")},
+        {s("'--t2' is required")});
+    row("check table of no pair the standard gives",
+        {s("--table"), s("--check"), s("--steel=Q235"), s("--electrode=E60"), s("--t1=10"),
+         s("--t2=10"), s("--hf=6"), s("--lf=100")},
+        {s("no row is left")});
+    row("check table of too many rows",
+        {s("--table"), s("--check"), s("--form=all"), s("--steel=all"), s("--electrode=all"),
+         s("--t1=20:100:1"), s("--t2=20"), s("--hf=6"), s("--lf=40:10000:1")},
+        {s("10000000 rows")});
+    row("check table in html", check({s("--table"), s("--format=html")}),
+        {s("'html' for option '--format'")});
+}
+
+void TestCli::checkUsageErrors()
+{
+    usageErrors();
+}
+
+// The report of the worked example, as the program prints it: the subscripts and superscripts
+// of the report's markup written as plain letters.
+void TestCli::checkText()
+{
+    const Run run = runCalc(workedExample());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(
+        run.out,
+        report(
+            {QStringLiteral("双边角焊缝按GB 50017-2017验算："),
+             QStringLiteral("已知：钢材Q235，E43型焊条，t1=10mm，t2=12mm，hf=8mm，lf=200mm，N=0kN，"
+                            "V=300kN；"),
+             QStringLiteral(
+                 "焊缝有效厚度：he=0.7hf=0.7×8=5.6mm（11.2.2，两焊件间隙不大于1.5mm）；"),
+             QStringLiteral("焊缝计算长度：lw=lf-2hf=200-2×8=184mm（11.2.2）；"),
+             QStringLiteral("焊缝有效面积：Aw=2×helw=2×5.6×184=2060.8mm2；"),
+             QStringLiteral("角焊缝强度设计值：ffw=160N/mm2（表4.4.5，Q235，E43型焊条）；"),
+             QStringLiteral("正面角焊缝强度增大系数：βf=1.22（静力荷载，11.2.2）；"),
+             QStringLiteral(
+                 "垂直于焊缝长度方向的应力：σf=|N|/Aw=0×1000/2060.8=0N/mm2（11.2.2-1）；"),
+             QStringLiteral(
+                 "沿焊缝长度方向的剪应力：τf=|V|/Aw=300×1000/2060.8=145.575N/mm2（11.2.2-2）"
+                 "；"),
+             QStringLiteral("验算比：η=√((σf/βf)2+τf2)/(αfffw)=√((0/1.22)2+145.5752)/(1×160)=0.91"
+                            "（11.2.2-3）；"),
+             QStringLiteral("承载力设计值：Nu=βfαfffwAw=1.22×1×160×2060.8/1000=402.268kN，"
+                            "Vu=αfffwAw=1×160×2060.8/1000=329.728kN；"),
+             QStringLiteral(
+                 "最小计算长度（11.3.5-1）：要求lw≥max(8hf，40)=64mm，实际lw=184mm，满足；"),
+             QStringLiteral(
+                 "最小焊脚尺寸（11.3.5-3）：要求hf≥表11.3.5（t=12mm）=5mm，实际hf=8mm，满足"
+                 "；"),
+             QStringLiteral("强度（11.2.2）：要求η≤1，实际η=0.91，满足；"),
+             QStringLiteral("满足全部规定的最小焊缝长度：lf=184mm；"),
+             QStringLiteral("验算结论：满足GB 50017-2017的规定。")}));
+}
+
+void TestCli::checkJson()
+{
+    const Run run = runCalc(workedExample({QStringLiteral("--format=json")}));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(run.out.endsWith(QLatin1Char('\n')));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(run.out));
+    // The keys in this order, the input echoed first.
+    QStringList keys;
+    for (const char *name :
+         {"form", "steel",       "electrode", "grade",  "t1",          "t2",
+          "hf",   "lf",          "normal",    "shear",  "dynamic",     "low_hydrogen",
+          "site", "one_sided",   "runoff",    "code",   "welds",       "he",
+          "lw",   "area",        "strengths", "beta_f", "alpha_f",     "sigma",
+          "tau",  "utilisation", "capacity",  "rules",  "required_lf", "ok"}) {
+        const QString key = QLatin1String(name);
+        keys << key;
+        QVERIFY2(run.out.contains(QLatin1Char('"') + key + QLatin1String("\":")), qPrintable(key));
+    }
+    QStringList sorted = keys;
+    sorted.sort();
+    QCOMPARE(json.keys(), sorted);
+    qsizetype at = 0;
+    for (const QString &key : keys) {
+        const qsizetype next = run.out.indexOf(QLatin1Char('"') + key + QLatin1String("\":"), at);
+        QVERIFY2(next >= at, qPrintable(key));
+        at = next;
+    }
+    QCOMPARE(json.value(QLatin1String("form")).toString(), QStringLiteral("double"));
+    QCOMPARE(json.value(QLatin1String("steel")).toString(), QStringLiteral("Q235"));
+    QVERIFY(json.value(QLatin1String("grade")).isNull());
+    QCOMPARE(json.value(QLatin1String("code")).toString(), QStringLiteral("GB 50017-2017"));
+    QCOMPARE(json.value(QLatin1String("welds")).toInt(), 2);
+    // Numbers in the shortest text that reads back to the same double.
+    QVERIFY2(run.out.contains(QLatin1String(R"("he":5.6,"lw":184,)")), qPrintable(run.out));
+    QCOMPARE(json.value(QLatin1String("area")).toDouble(), 2 * (0.7 * 8) * 184);
+    QCOMPARE(json.value(QLatin1String("strengths")).toObject().keys(),
+             QStringList {QStringLiteral("fw")});
+    QCOMPARE(
+        json.value(QLatin1String("strengths")).toObject().value(QLatin1String("fw")).toDouble(),
+        160.0);
+    QCOMPARE(json.value(QLatin1String("beta_f")).toDouble(), 1.22);
+    QCOMPARE(json.value(QLatin1String("alpha_f")).toDouble(), 1.0);
+    QVERIFY(qAbs(json.value(QLatin1String("tau")).toDouble() - 145.57) < 0.005);
+    QVERIFY(qAbs(json.value(QLatin1String("utilisation")).toDouble() - 0.910) < 0.0005);
+    const QJsonObject capacity = json.value(QLatin1String("capacity")).toObject();
+    QCOMPARE(capacity.keys(), (QStringList {QStringLiteral("normal"), QStringLiteral("shear")}));
+    QVERIFY(qAbs(capacity.value(QLatin1String("shear")).toDouble() - 329.728) < 1e-9);
+    QVERIFY(qAbs(capacity.value(QLatin1String("normal")).toDouble() - 402.268) < 0.0005);
+    const QJsonArray rules = json.value(QLatin1String("rules")).toArray();
+    QStringList ids;
+    for (const QJsonValue &rule : rules) {
+        QCOMPARE(rule.toObject().keys(),
+                 (QStringList {QStringLiteral("clause"), QStringLiteral("id"), QStringLiteral("ok"),
+                               QStringLiteral("provided"), QStringLiteral("required")}));
+        QVERIFY(rule.toObject().value(QLatin1String("ok")).toBool());
+        ids << rule.toObject().value(QLatin1String("id")).toString();
+    }
+    QCOMPARE(ids,
+             (QStringList {QStringLiteral("min_length"), QStringLiteral("min_size"),
+                           QStringLiteral("strength")}));
+    QCOMPARE(json.value(QLatin1String("required_lf")).toInt(), 184);
+    QCOMPARE(json.value(QLatin1String("ok")).toBool(), true);
+
+    // A butt weld has ft, fc and fv, three capacities and no leg, βf or αf.
+    const Run butt = runCalc({QStringLiteral("--check"), QStringLiteral("--format=json"),
+                              QStringLiteral("--form=butt"), QStringLiteral("--grade=3"),
+                              QStringLiteral("--t1=10"), QStringLiteral("--t2=12"),
+                              QStringLiteral("--lf=200"), QStringLiteral("--normal=-100")});
+    QCOMPARE(butt.exitCode, 0);
+    const QJsonObject b = QJsonDocument::fromJson(butt.out.toUtf8()).object();
+    QCOMPARE(b.value(QLatin1String("grade")).toString(), QStringLiteral("3"));
+    for (const char *none : {"hf", "beta_f", "alpha_f"})
+        QVERIFY2(b.value(QLatin1String(none)).isNull(), none);
+    QCOMPARE(b.value(QLatin1String("strengths")).toObject().keys(),
+             (QStringList {QStringLiteral("fc"), QStringLiteral("ft"), QStringLiteral("fv")}));
+    QCOMPARE(b.value(QLatin1String("capacity")).toObject().keys(),
+             (QStringList {QStringLiteral("compression"), QStringLiteral("shear"),
+                           QStringLiteral("tension")}));
+    QCOMPARE(b.value(QLatin1String("sigma")).toDouble(), -100000.0 / (10 * 180));
+}
+
+void TestCli::checkStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("satisfied") << workedExample() << 0;
+    QTest::newRow("too short for its load") << workedExample({QStringLiteral("--lf=150")}) << 4;
+    QTest::newRow("too short by the rules, no load")
+        << workedExample({QStringLiteral("--lf=50"), QStringLiteral("--shear=0")}) << 4;
+    QTest::newRow("no area at all") << workedExample({QStringLiteral("--lf=10")}) << 4;
+    QTest::newRow("json of a failed check")
+        << workedExample({QStringLiteral("--lf=150"), QStringLiteral("--format=json")}) << 4;
+}
+
+void TestCli::checkStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    const Run run = runCalc(arguments);
+    QCOMPARE(run.exitCode, status);
+    QCOMPARE(run.err, QString());
+    QVERIFY(!run.out.isEmpty());
+    if (arguments.contains(QStringLiteral("--format=json"))) {
+        const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(json.value(QLatin1String("ok")).toBool(), status == 0);
+    } else {
+        // The verdict is the last line, and it says what the status says.
+        const QString verdict = run.out.trimmed().section(QLatin1Char('\n'), -1);
+        QVERIFY2(verdict.startsWith(QStringLiteral("验算结论：")), qPrintable(verdict));
+        QCOMPARE(verdict.contains(QStringLiteral("不满足")), status == 4);
+    }
+}
+
+void TestCli::checkTables_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start"); // the first lines of the output
+
+    const QStringList table = {QStringLiteral("--table"), QStringLiteral("--check")};
+    // Exit 0 for a whole table, failed rows and all; lap overlaps fail at 60 mm (5 × 10 mm
+    // needs 50, so they hold), butt rows once with hf empty.
+    QTest::newRow("csv") << table
+            + QStringList {QStringLiteral("--form=double,butt"),
+                           QStringLiteral("--t1=10"),
+                           QStringLiteral("--t2=12"),
+                           QStringLiteral("--hf=8"),
+                           QStringLiteral("--lf=150,200"),
+                           QStringLiteral("--shear=300")}
+                         << QStringLiteral(
+                                "form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,"
+                                "utilisation,status\r\n"
+                                "double,Q235,E43,,10,12,8,150,0,300,5.6,134,");
+    QTest::newRow("json lines")
+        << table
+            + QStringList {QStringLiteral("--format=json"), QStringLiteral("--form=butt"),
+                           QStringLiteral("--t1=10"),       QStringLiteral("--t2=12"),
+                           QStringLiteral("--lf=200"),      QStringLiteral("--normal=0:100:100")}
+        << QStringLiteral(
+               R"({"form":"butt","steel":"Q235","electrode":"E43","grade":"1","t1":10,"t2":12,"hf":null,"lf":200,"normal":0,"shear":0,"he":10,"lw":180,"utilisation":0,"status":"ok"})"
+               "\n"
+               R"({"form":"butt","steel":"Q235","electrode":"E43","grade":"1","t1":10,"t2":12,"hf":null,"lf":200,"normal":100,"shear":0,"he":10,"lw":180,"utilisation":)");
+}
+
+void TestCli::checkTables()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+    const Run run = runCalc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.startsWith(start), qPrintable(run.out));
+}
+
+void TestCli::checkWriteFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Stdout>("output");
+    QTest::addColumn<QString>("reason"); // the system's reason, where the message names it
+
+    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << QString();
+    // A lost report outranks a failed check.
+    QTest::newRow("failed check into a broken pipe")
+        << workedExample({QStringLiteral("--lf=150"), QStringLiteral("--format=json")})
+        << Stdout::BrokenPipe << QString();
+    QTest::newRow("check table to a closed output")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
+                        QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
+                        QStringLiteral("--hf=6"),  QStringLiteral("--lf=100")}
+        << Stdout::Closed << QString();
+}
+
+void TestCli::checkWriteFailures()
+{
+    writeFailures();
+}
+
+void TestCli::checkHelp()
+{
+    const Run run = runCalc({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    for (const char *part :
+         {"--check", "GB 50017-2017", "--steel <steel>", "Q345GJ", "--t1 <mm>", "--t2 <mm>",
+          "--normal <kN>", "--shear <kN>", "--dynamic", "--low-hydrogen", "--site", "--one-sided",
+          "--runoff", "E60 Q420", "Q460 E55", "utilisation,status", "4  with --check"})
+        QVERIFY2(run.out.contains(QString::fromUtf8(part)), part);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

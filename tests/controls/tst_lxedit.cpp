@@ -11,7 +11,9 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMetaProperty>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,8 +83,10 @@ private Q_SLOTS:
 
     void keystrokeFilter_data();
     void keystrokeFilter();
-    void controlShortcutsDoNothing_data();
-    void controlShortcutsDoNothing();
+    void standardShortcutsWork_data();
+    void standardShortcutsWork();
+    void pasteAndDropAreTyped_data();
+    void pasteAndDropAreTyped();
     void keysWithoutCharacterPass();
     void inputMethodCommitIsFiltered();
 
@@ -496,23 +500,28 @@ void TestLxEdit::keystrokeFilter()
     QCOMPARE(pressed.front().front().value<QChar>(), passes ? key.front() : QChar());
 }
 
-void TestLxEdit::controlShortcutsDoNothing_data()
+void TestLxEdit::standardShortcutsWork_data()
 {
-    QTest::addColumn<int>("key");
+    QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("textAfter");
     QTest::addColumn<QString>("clipboardAfter");
 
     // Each starts from "12" with "2" selected and "99" on the clipboard.
-    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << QStringLiteral("12") << QStringLiteral("99");
-    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << QStringLiteral("12") << QStringLiteral("99");
-    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << QStringLiteral("12") << QStringLiteral("99");
+    QTest::newRow("Ctrl+C") << (Qt::ControlModifier | Qt::Key_C) << QStringLiteral("12")
+                            << QStringLiteral("2");
+    QTest::newRow("Ctrl+X") << (Qt::ControlModifier | Qt::Key_X) << QStringLiteral("1")
+                            << QStringLiteral("2");
+    QTest::newRow("Ctrl+V") << (Qt::ControlModifier | Qt::Key_V) << QStringLiteral("199")
+                            << QStringLiteral("99");
+    QTest::newRow("Shift+Insert") << (Qt::ShiftModifier | Qt::Key_Insert) << QStringLiteral("199")
+                                  << QStringLiteral("99");
     QTest::newRow("Ctrl+A, then a digit")
-        << int(Qt::Key_A) << QStringLiteral("15") << QStringLiteral("99");
+        << (Qt::ControlModifier | Qt::Key_A) << QStringLiteral("5") << QStringLiteral("99");
 }
 
-void TestLxEdit::controlShortcutsDoNothing()
+void TestLxEdit::standardShortcutsWork()
 {
-    QFETCH(int, key);
+    QFETCH(QKeyCombination, key);
     QFETCH(QString, textAfter);
     QFETCH(QString, clipboardAfter);
 
@@ -521,15 +530,124 @@ void TestLxEdit::controlShortcutsDoNothing()
     edit.setSelection(1, 1);
     QGuiApplication::clipboard()->setText(QStringLiteral("99"));
     QSignalSpy pressed(&edit, &TLxEdit::KeyPress);
-    QTest::keyClick(&edit, Qt::Key(key), Qt::ControlModifier);
-    QCOMPARE(pressed.size(), 1);
-    QCOMPARE(pressed.front().front().value<QChar>(), QChar());
-    if (key == Qt::Key_A) {
-        // Had Ctrl+A selected everything, the digit would replace it all.
+    QTest::keyClick(&edit, key.key(), key.keyboardModifiers());
+    // A command, not a typed character.
+    QCOMPARE(pressed.size(), 0);
+    if (key.key() == Qt::Key_A) {
+        // Ctrl+A selected everything: the digit replaces it all.
         QTest::keyClick(&edit, '5');
     }
     QCOMPARE(edit.text(), textAfter);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+}
+
+namespace {
+
+// How text reaches the field other than key by key.
+enum class Route : quint8 { CtrlV, ContextMenu, Drop };
+
+// `taken` says whether the field is to take the text.
+void deliver(TLxEdit &edit, Route route, const QString &text, bool taken)
+{
+    switch (route) {
+    case Route::CtrlV:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Route::ContextMenu: {
+        QGuiApplication::clipboard()->setText(text);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                edit.mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(&edit, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    case Route::Drop: {
+        // At the end of the text, which is short: the right end of the field. Refused text is
+        // refused as the drag enters, so the pointer shows it before any drop.
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(edit.width() - 2, edit.height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &drop);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+void TestLxEdit::pasteAndDropAreTyped_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<TNumEditType>("type");
+    QTest::addColumn<bool>("canNegative");
+    QTest::addColumn<QString>("text"); // the caret after it
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("textAfter"); // the text unchanged when refused
+
+    const auto real = TLxEdit::EditFloat;
+    const auto whole = TLxEdit::EditInt;
+    const std::pair<Route, const char *> routes[]
+        = {{Route::CtrlV, "Ctrl+V"}, {Route::ContextMenu, "menu"}, {Route::Drop, "drop"}};
+    for (const auto &routeAndName : routes) {
+        const Route route = routeAndName.first;
+        const char *const name = routeAndName.second;
+        const auto row
+            = [&](const char *what, TNumEditType type, bool canNegative, const QString &text,
+                  const QString &inserted, const QString &textAfter) {
+                  QTest::addRow("%s: %s", name, what)
+                      << route << type << canNegative << text << inserted << textAfter;
+              };
+        row("digits", whole, false, QStringLiteral("1"), QStringLiteral("23"),
+            QStringLiteral("123"));
+        row("digits and letters", whole, false, QStringLiteral("1"), QStringLiteral("10abc"),
+            QStringLiteral("1"));
+        row("a blank before digits", whole, false, QString(), QStringLiteral(" 12"), QString());
+        row("a line break after digits", whole, false, QString(), QStringLiteral("12\n"),
+            QString());
+        row("a real into a whole-number field", whole, false, QString(), QStringLiteral("1.5"),
+            QString());
+        row("a real", real, false, QString(), sep("1#5"), sep("1#5"));
+        row("a second separator", real, false, sep("1#5"), sep("2#5"), sep("1#5"));
+        row("an exponent", real, false, QString(), QStringLiteral("1e3"), QString());
+        row("a minus the field refuses", whole, false, QStringLiteral("12"), QStringLiteral("-5"),
+            QStringLiteral("12"));
+        row("a minus starts over", whole, true, QStringLiteral("12"), QStringLiteral("-5"),
+            QStringLiteral("-5"));
+        row("fills the field", whole, false, QStringLiteral("123"), QStringLiteral("45678"),
+            QStringLiteral("12345678"));
+        row("too long for the field", whole, false, QStringLiteral("123"), QStringLiteral("456789"),
+            QStringLiteral("123"));
+    }
+}
+
+void TestLxEdit::pasteAndDropAreTyped()
+{
+    QFETCH(Route, route);
+    QFETCH(TNumEditType, type);
+    QFETCH(bool, canNegative);
+    QFETCH(QString, text);
+    QFETCH(QString, inserted);
+    QFETCH(QString, textAfter);
+
+    TLxEdit edit(m_window.get());
+    edit.setEditType(type);
+    edit.setCanNegative(canNegative);
+    edit.setText(text);
+    edit.show();
+    deliver(edit, route, inserted, textAfter != text);
+    QCOMPARE(edit.text(), textAfter);
 }
 
 void TestLxEdit::keysWithoutCharacterPass()

@@ -33,6 +33,7 @@ public:
     {
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
+            ++looks;
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -46,6 +47,8 @@ public:
     }
 
     QList<Seen> boxes;
+    // How often the closer has looked for a box.
+    int looks = 0;
 
 private:
     QTimer m_timer;
@@ -235,6 +238,12 @@ void TestLxEditWindow::ctrlZUndoesCtrlShiftZDoesNot()
     QTest::keyClicks(m_hf, QStringLiteral("7"));
     QTest::keyClick(m_hf, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(m_hf->text(), QStringLiteral("7"));
+
+    // Redo by the key the context menu names for it.
+    QTest::keyClick(m_hf, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_hf->text(), QString());
+    QTest::keyClick(m_hf, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m_hf->text(), QStringLiteral("7"));
 }
 
 void TestLxEditWindow::realModalBoxOnTab()
@@ -245,8 +254,10 @@ void TestLxEditWindow::realModalBoxOnTab()
     tab(); // returns once the box has been closed
     QTRY_VERIFY(m_hf->hasFocus());
     QCOMPARE(m_hf->selectedText(), QStringLiteral("0"));
-    // Long enough for a second box to show up, should the check run again.
-    QTest::qWait(200);
+    // A second box, should the check run again, comes from the events the first one left
+    // queued: once the closer has looked twice more and found none open, they are handled.
+    const int looked = closer.looks;
+    QTRY_VERIFY(closer.looks >= looked + 2 && !QApplication::activeModalWidget());
     QCOMPARE(closer.boxes.size(), 1);
     const ModalCloser::Seen &box = closer.boxes.front();
     QCOMPARE(box.title, QStringLiteral("提示信息"));

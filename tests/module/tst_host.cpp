@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -20,23 +24,42 @@ struct Run
     QString err;
 };
 
-// The environment with no display and no platform named, then `changes` as environmentWith()
-// makes them.
+// The environment with no display, no platform named and no runtime folder (as under cron, or
+// for root outside a desktop session), then `changes` as environmentWith() makes them.
 QProcessEnvironment headlessWith(const QStringList &changes = {})
 {
-    return environmentWith(QStringList {QStringLiteral("-DISPLAY"),
-                                        QStringLiteral("-WAYLAND_DISPLAY"),
-                                        QStringLiteral("-QT_QPA_PLATFORM")}
-                           + changes);
+    return environmentWith(
+        QStringList {QStringLiteral("-DISPLAY"), QStringLiteral("-WAYLAND_DISPLAY"),
+                     QStringLiteral("-QT_QPA_PLATFORM"), QStringLiteral("-XDG_RUNTIME_DIR")}
+        + changes);
 }
 
+// What the host's standard output is.
+enum class Output : quint8 {
+    Read, // read by the test
+    BrokenPipe, // a pipe whose reader has gone, as in `jointrix-host --help | true`
+};
+
 Run runHost(const QStringList &arguments, const QProcessEnvironment &environment = headlessWith(),
-            const QString &workingDirectory = QString())
+            const QString &workingDirectory = QString(), Output output = Output::Read)
 {
     QProcess host;
     host.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         host.setWorkingDirectory(workingDirectory);
+    if (output == Output::BrokenPipe) {
+        // In the child, before the host starts: the reader closes at once, so no write can win
+        // a race against it. A test runner that ignores SIGPIPE must not hide the signal.
+        host.setChildProcessModifier([] {
+            std::signal(SIGPIPE, SIG_DFL);
+            int ends[2];
+            if (::pipe(ends) == 0) {
+                ::close(ends[0]);
+                ::dup2(ends[1], STDOUT_FILENO);
+                ::close(ends[1]);
+            }
+        });
+    }
     host.start(QStringLiteral(JOINTRIX_HOST), arguments);
     Run run;
     if (!host.waitForFinished(30000)) {
@@ -65,6 +88,7 @@ class TestHost : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void headlessShowsACalculation_data();
     void headlessShowsACalculation();
     void sizes_data();
@@ -77,7 +101,24 @@ private Q_SLOTS:
     void pictureCannotBeSaved();
     void unusableModuleGivesOneLineAndStatus2_data();
     void unusableModuleGivesOneLineAndStatus2();
+    void toolThatShowsNothingFails_data();
+    void toolThatShowsNothingFails();
+    void brokenPipeIsOneLineAndStatus1_data();
+    void brokenPipeIsOneLineAndStatus1();
+    void runtimeFolderOfItsOwn();
+    void qtTextsFollowTheLocale_data();
+    void qtTextsFollowTheLocale();
+
+private:
+    // Where pictures that cannot be saved are asked for: full.png is /dev/full.
+    QTemporaryDir m_files;
 };
+
+void TestHost::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_files.filePath(QStringLiteral("full.png"))));
+}
 
 void TestHost::headlessShowsACalculation_data()
 {
@@ -129,38 +170,51 @@ void TestHost::sizes_data()
 {
     QTest::addColumn<QString>("size");
     QTest::addColumn<bool>("accepted");
+    // The picture of the window, which fits the tool: the size control less 199 x 122. Not
+    // taken for the largest sizes, which are not worth painting.
+    QTest::addColumn<QSize>("picture");
 
-    QTest::newRow("default") << QStringLiteral("1023x738") << true;
-    QTest::newRow("smallest") << QStringLiteral("939x507") << true;
-    QTest::newRow("widest") << QStringLiteral("16384x507") << true;
-    QTest::newRow("highest") << QStringLiteral("939x16384") << true;
-    QTest::newRow("one narrower than the smallest") << QStringLiteral("938x507") << false;
-    QTest::newRow("one lower than the smallest") << QStringLiteral("939x506") << false;
-    QTest::newRow("the diagram covers the inputs") << QStringLiteral("600x400") << false;
-    QTest::newRow("no room for the tool") << QStringLiteral("199x122") << false;
-    QTest::newRow("tiny") << QStringLiteral("10x10") << false;
-    QTest::newRow("zero") << QStringLiteral("0x0") << false;
-    QTest::newRow("one wider than the largest") << QStringLiteral("16385x738") << false;
-    QTest::newRow("one higher than the largest") << QStringLiteral("1023x16385") << false;
-    QTest::newRow("too large to paint") << QStringLiteral("100000x100000") << false;
-    QTest::newRow("past 32 bits") << QStringLiteral("99999999999x600") << false;
-    QTest::newRow("negative") << QStringLiteral("-1023x738") << false;
-    QTest::newRow("no height") << QStringLiteral("1023x") << false;
-    QTest::newRow("one number") << QStringLiteral("1023") << false;
-    QTest::newRow("three numbers") << QStringLiteral("1023x738x1") << false;
-    QTest::newRow("blank before") << QStringLiteral(" 1023x738") << false;
-    QTest::newRow("exponent") << QStringLiteral("1e3x738") << false;
+    QTest::newRow("default") << QStringLiteral("1023x738") << true << QSize(824, 616);
+    QTest::newRow("smallest") << QStringLiteral("939x507") << true << QSize(740, 385);
+    QTest::newRow("widest") << QStringLiteral("16384x507") << true << QSize();
+    QTest::newRow("highest") << QStringLiteral("939x16384") << true << QSize();
+    QTest::newRow("one narrower than the smallest")
+        << QStringLiteral("938x507") << false << QSize();
+    QTest::newRow("one lower than the smallest") << QStringLiteral("939x506") << false << QSize();
+    QTest::newRow("the diagram covers the inputs") << QStringLiteral("600x400") << false << QSize();
+    QTest::newRow("no room for the tool") << QStringLiteral("199x122") << false << QSize();
+    QTest::newRow("tiny") << QStringLiteral("10x10") << false << QSize();
+    QTest::newRow("zero") << QStringLiteral("0x0") << false << QSize();
+    QTest::newRow("one wider than the largest") << QStringLiteral("16385x738") << false << QSize();
+    QTest::newRow("one higher than the largest")
+        << QStringLiteral("1023x16385") << false << QSize();
+    QTest::newRow("too large to paint") << QStringLiteral("100000x100000") << false << QSize();
+    QTest::newRow("past 32 bits") << QStringLiteral("99999999999x600") << false << QSize();
+    QTest::newRow("negative") << QStringLiteral("-1023x738") << false << QSize();
+    QTest::newRow("no height") << QStringLiteral("1023x") << false << QSize();
+    QTest::newRow("one number") << QStringLiteral("1023") << false << QSize();
+    QTest::newRow("three numbers") << QStringLiteral("1023x738x1") << false << QSize();
+    QTest::newRow("blank before") << QStringLiteral(" 1023x738") << false << QSize();
+    QTest::newRow("exponent") << QStringLiteral("1e3x738") << false << QSize();
 }
 
 void TestHost::sizes()
 {
     QFETCH(QString, size);
     QFETCH(bool, accepted);
-    const Run run = runHost({QStringLiteral("--size"), size, QStringLiteral("--quit-after-show")});
+    QFETCH(QSize, picture);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    QStringList arguments {QStringLiteral("--size"), size, QStringLiteral("--quit-after-show")};
+    if (picture.isValid())
+        arguments << QStringLiteral("--screenshot") << QStringLiteral("window.png");
+    const Run run = runHost(arguments, headlessWith(), directory.path());
     QVERIFY2(run.finished, qPrintable(run.err));
     if (accepted) {
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.hostLines.isEmpty(), qPrintable(run.err));
+        if (picture.isValid())
+            QCOMPARE(QImage(directory.filePath(QStringLiteral("window.png"))).size(), picture);
         return;
     }
     QCOMPARE(run.exitCode, 2);
@@ -228,6 +282,11 @@ void TestHost::usageErrors_data()
                         QStringLiteral("unknown picture format"), QStringLiteral("png")};
     QTest::newRow("picture without a name") << QStringList {QStringLiteral("--screenshot=")}
                                             << QStringList {QStringLiteral("'--screenshot'")};
+    QTest::newRow("module without a path")
+        << QStringList {QStringLiteral("--module=")} << QStringList {QStringLiteral("'--module'")};
+    QTest::newRow("module as an empty argument")
+        << QStringList {QStringLiteral("--module"), QString()}
+        << QStringList {QStringLiteral("'--module'")};
     QTest::newRow("picture format Qt only reads")
         << QStringList {QStringLiteral("--screenshot=window.gif")}
         << QStringList {QStringLiteral("'window.gif' for option '--screenshot'"),
@@ -258,16 +317,23 @@ void TestHost::pictureCannotBeSaved_data()
     // Not even root makes files there.
     QTest::newRow("folder not writable")
         << QStringLiteral("/proc/x.png") << QStringLiteral("the folder /proc cannot be written");
+    QTest::newRow("a folder") << QStringLiteral("/tmp") << QStringLiteral("it is a folder");
+    QTest::newRow("a folder, named as a picture")
+        << QStringLiteral("/tmp/") << QStringLiteral("it is a folder");
+    QTest::newRow("a full disk") << QStringLiteral("full.png")
+                                 << QStringLiteral("No space left on device");
 }
 
 void TestHost::pictureCannotBeSaved()
 {
     QFETCH(QString, file);
     QFETCH(QString, reason);
-    const Run run = runHost({QStringLiteral("--screenshot"), file});
+    const Run run = runHost({QStringLiteral("--screenshot"), file}, headlessWith(), m_files.path());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
+    // The reason is the host's own line: the picture library says nothing of its own.
     QCOMPARE(run.hostLines.size(), 1);
+    QVERIFY2(!run.err.contains(QStringLiteral("libpng")), qPrintable(run.err));
     QVERIFY2(
         run.hostLines[0].startsWith(
             QStringLiteral("jointrix-host: cannot save the picture to %1: %2").arg(file, reason)),
@@ -295,6 +361,101 @@ void TestHost::unusableModuleGivesOneLineAndStatus2()
     QCOMPARE(run.hostLines.size(), 1);
     QVERIFY2(run.hostLines.first().contains(message), qPrintable(run.hostLines.first()));
     QVERIFY(run.out.isEmpty());
+}
+
+void TestHost::toolThatShowsNothingFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("headless run") << QStringList {};
+    QTest::newRow("quit after the show") << QStringList {QStringLiteral("--quit-after-show")};
+    QTest::newRow("calculate and save")
+        << QStringList {QStringLiteral("--calculate"), QStringLiteral("--screenshot=tool.png"),
+                        QStringLiteral("--quit-after-show")};
+}
+
+void TestHost::toolThatShowsNothingFails()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const Run run = runHost(
+        QStringList {QStringLiteral("--module"), QStringLiteral(JOINTRIX_PROBE_MODULE)} + arguments,
+        headlessWith(), directory.path());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.hostLines,
+             QStringList {QStringLiteral("jointrix-host: the module " JOINTRIX_PROBE_MODULE
+                                         " showed no tool")});
+    // Nothing calculated, no picture.
+    QCOMPARE(run.out, QStringLiteral("&Paste\n"));
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestHost::brokenPipeIsOneLineAndStatus1_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("help") << QStringList {QStringLiteral("--help")};
+    QTest::newRow("version") << QStringList {QStringLiteral("--version")};
+    QTest::newRow("report") << QStringList {QStringLiteral("--calculate"),
+                                            QStringLiteral("--quit-after-show")};
+    QTest::newRow("picture's line") << QStringList {QStringLiteral("--screenshot=tool.png"),
+                                                    QStringLiteral("--quit-after-show")};
+    QTest::newRow("headless run") << QStringList {};
+}
+
+void TestHost::brokenPipeIsOneLineAndStatus1()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const Run run = runHost(arguments, headlessWith(), directory.path(), Output::BrokenPipe);
+    QVERIFY2(run.finished, "ended by a signal");
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.hostLines,
+             QStringList {QStringLiteral(
+                 "jointrix-host: cannot write to the standard output: Broken pipe")});
+}
+
+void TestHost::runtimeFolderOfItsOwn()
+{
+    // Without XDG_RUNTIME_DIR Qt warns and falls back on a shared folder; the host makes its
+    // own below TMPDIR, says nothing, and takes it away again.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    for (const QString &argument :
+         {QStringLiteral("--help"), QStringLiteral("--quit-after-show")}) {
+        const Run run
+            = runHost({argument}, headlessWith({QStringLiteral("TMPDIR=") + temporary.path()}));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+}
+
+void TestHost::qtTextsFollowTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("paste"); // the line edit's Paste entry
+
+    QTest::newRow("C") << QStringLiteral("C") << QStringLiteral("&Paste");
+    QTest::newRow("Chinese") << QStringLiteral("zh_CN.UTF-8") << QStringLiteral("粘贴(&P)");
+    QTest::newRow("German") << QStringLiteral("de_DE.UTF-8") << QStringLiteral("Einf&ügen");
+}
+
+void TestHost::qtTextsFollowTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, paste);
+    const Run run
+        = runHost({QStringLiteral("--module"), QStringLiteral(JOINTRIX_PROBE_MODULE)},
+                  headlessWith({QStringLiteral("-LANGUAGE"), QStringLiteral("-LC_MESSAGES"),
+                                QStringLiteral("-LANG"), QStringLiteral("LC_ALL=") + locale}));
+    QVERIFY(run.finished);
+    QCOMPARE(run.out, paste + QLatin1Char('\n'));
 }
 
 QTEST_GUILESS_MAIN(TestHost)

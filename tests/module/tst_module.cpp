@@ -1,6 +1,6 @@
 // The module as a host sees it: loaded with dlopen, driven through its exports.
 
-#include "ModuleHost.h"
+#include "LoadedModule.h"
 
 #include "platform/sharemem/ShareMem.h"
 
@@ -78,6 +78,7 @@ class TestModule : public QObject
 private Q_SLOTS:
     void initTestCase();
     void freeFormBeforeAnyShow();
+    void hostLibraryPathsStayAsTheyWere();
     void placesAndSizesTheWindow_data();
     void placesAndSizesTheWindow();
     void releasesOnlyWhenTheEventLoopRuns();
@@ -95,12 +96,12 @@ private Q_SLOTS:
     void detachIsSafeInEveryOrder();
 
 private:
-    ModuleHost m_module;
+    LoadedModule m_module;
 };
 
 void TestModule::initTestCase()
 {
-    QVERIFY2(m_module.load(), dlerror());
+    QVERIFY2(m_module.load(JOINTRIX_MODULE_PATH), m_module.error().c_str());
 }
 
 void TestModule::freeFormBeforeAnyShow()
@@ -110,6 +111,20 @@ void TestModule::freeFormBeforeAnyShow()
     m_module.FreeForm();
     releasePosted();
     QVERIFY(host.container->children().isEmpty());
+}
+
+void TestModule::hostLibraryPathsStayAsTheyWere()
+{
+    // The plugin folders are the host's: the first window, which makes the form loader, and its
+    // release leave the list as it was.
+    const QStringList before = QCoreApplication::libraryPaths();
+    HostWidgets host;
+    m_module.LxToolShow(qApp, &host.sizeControl, host.container);
+    QVERIFY(toolIn(host.container));
+    QCOMPARE(QCoreApplication::libraryPaths(), before);
+    m_module.FreeForm();
+    releasePosted();
+    QCOMPARE(QCoreApplication::libraryPaths(), before);
 }
 
 void TestModule::placesAndSizesTheWindow_data()
@@ -463,7 +478,7 @@ void TestModule::unloadLeavesTheHostIntact()
     QCoreApplication::processEvents();
 
     // Loading again gives a working module.
-    QVERIFY(m_module.load());
+    QVERIFY(m_module.load(JOINTRIX_MODULE_PATH));
     m_module.LxToolShow(qApp, &host.sizeControl, host.container);
     QVERIFY(toolIn(host.container));
     m_module.FreeForm();

@@ -337,8 +337,12 @@ void TestReport::calculateClearsAndAligns()
 
 void TestReport::calculateWithoutView()
 {
+    // Without a view there is nothing to clear: no other view loses its text.
+    Report r;
+    TLxobj::WriteLine(&r.view, QStringLiteral("a"), 3);
     TLxobj base;
     base.Calculate(nullptr);
+    QCOMPARE(r.document.toPlainText(), QStringLiteral("a\n"));
 }
 
 void TestReport::viewLines_data()

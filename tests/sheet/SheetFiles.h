@@ -26,6 +26,12 @@ inline QByteArray run(const QString &program, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
+// One file of an ODF package.
+inline QByteArray odfPart(const QString &odt, const QString &part)
+{
+    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, part});
+}
+
 inline QStringList plainLines(const QString &text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -6,6 +6,7 @@
 #include "SheetFiles.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -62,7 +63,7 @@ Written writeAll(const check::CheckInput &input, const QTemporaryDir &dir)
     fromHtml.setHtml(QString::fromUtf8(w.markup));
     w.html = fromHtml.toPlainText();
     const QString odt = dir.filePath(u"check.odt"_s);
-    w.odf = odfParagraphs(run(u"unzip"_s, {u"-p"_s, odt, u"content.xml"_s})).join(u'\n');
+    w.odf = odfParagraphs(odfPart(odt, u"content.xml"_s)).join(u'\n');
     w.odfPackage = run(u"unzip"_s, {u"-l"_s, odt});
     w.pdfFile = dir.filePath(u"check.pdf"_s);
     w.pdf = QString::fromUtf8(run(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, w.pdfFile, u"-"_s}));
@@ -75,6 +76,27 @@ QString localizedNumbers(QString text)
 {
     static const QRegularExpression number(uR"re((?<![\d.])(\d+)\.(\d+)(?![\d.]))re"_s);
     return text.replace(number, u"\\1"_s + numtext::decimalSeparator() + u"\\2"_s);
+}
+
+// The faces a sheet names: the font attributes of its ODF content, the font families of its
+// HTML.
+QSet<QString> faces(const QByteArray &odfContent, const QByteArray &html)
+{
+    QSet<QString> names;
+    QXmlStreamReader xml(odfContent);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+            if (attribute.name().contains(u"font-name")
+                || attribute.name().contains(u"font-family"))
+                names << u"odf "_s + attribute.value().toString();
+        }
+    }
+    static const QRegularExpression family(u"font-family:([^;\"]*)"_s);
+    for (auto it = family.globalMatch(QString::fromUtf8(html)); it.hasNext();)
+        names << u"html "_s + it.next().captured(1).trimmed();
+    return names;
 }
 
 // Every form with everything it reads switched on and both loads: its longest sheet.
@@ -254,6 +276,7 @@ void TestCheckSheet::diagramInEveryFormat()
     // The HTML file carries its picture; the ODF package holds it; the PDF draws it.
     QVERIFY(w.markup.contains("<img src=\"data:image/png;base64,"));
     QVERIFY2(w.odfPackage.contains("Pictures/"), w.odfPackage.constData());
+    QVERIFY(run(u"unzip"_s, {u"-tqq"_s, dir.filePath(u"check.odt"_s)}).isEmpty()); // intact
     const QStringList images = QString::fromUtf8(run(u"pdfimages"_s, {u"-list"_s, w.pdfFile}))
                                    .split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 3); // a header, a rule and the diagram
@@ -274,6 +297,15 @@ void TestCheckSheet::sameFontsAsTheNominalSheet()
     for (const QString &font : fonts)
         QVERIFY2(font.endsWith(u" yes"_s), qPrintable(font)); // embedded
     QCOMPARE(fonts, pdfFonts(nominalPdf));
+    // The ODF text and the HTML name the same faces as the nominal sheet's do.
+    QVERIFY(sheet::save(*nominal, dir.filePath(u"nominal.odt"_s)).ok());
+    QVERIFY(sheet::save(*nominal, dir.filePath(u"nominal.html"_s)).ok());
+    const QSet<QString> named
+        = faces(odfPart(dir.filePath(u"check.odt"_s), u"content.xml"_s), check.markup);
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(named,
+             faces(odfPart(dir.filePath(u"nominal.odt"_s), u"content.xml"_s),
+                   readAll(dir.filePath(u"nominal.html"_s))));
 }
 
 int main(int argc, char **argv)

@@ -3,6 +3,8 @@
 #include "report/uBaseClass.h"
 #include "sheet/Sheet.h"
 
+#include "SheetFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,68 +26,16 @@ namespace {
 
 const QDateTime Time(QDate(2024, 5, 1), QTime(14, 3, 9));
 const QString ErrorLine = QStringLiteral("计算结果出错！请重新调整已知参数！");
-const QString NoteStart
+const QString FilletNote
     = QStringLiteral("注：荷载 = 强度 × hf × Lf（× 2），hf 不乘有效厚度系数 0.7");
+const QString LapNote = QStringLiteral("注：搭接焊缝荷载 = 2 × 对接焊缝强度 × hf × Lf");
+const QStringList Notes = {FilletNote, LapNote};
+const QStringList SheetFaces = {QStringLiteral("Times New Roman"), QStringLiteral("宋体")};
 
 weld::Input input(weld::Form form, weld::Grade grade, weld::Electrode electrode, double hf,
                   double lf)
 {
     return {form, grade, electrode, hf, lf};
-}
-
-// The output of a helper program, or a failed check naming it.
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) {
-        qWarning("%s is missing: scripts/install-deps installs it", qPrintable(program));
-        return {};
-    }
-    QProcess process;
-    process.start(path, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
-
-QStringList plainLines(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// The paragraphs of an ODF text's content.xml, with the writer's space and break elements
-// turned back into characters.
-QStringList odfParagraphs(const QByteArray &contentXml)
-{
-    QStringList paragraphs;
-    QXmlStreamReader xml(contentXml);
-    int depth = 0;
-    QString current;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.qualifiedName() == QLatin1String("text:p")) {
-                ++depth;
-                current.clear();
-            } else if (xml.qualifiedName() == QLatin1String("text:s")) {
-                const int count = xml.attributes().value(QLatin1String("text:c")).toInt();
-                current += QString(qMax(count, 1), QLatin1Char(' '));
-            } else if (xml.qualifiedName() == QLatin1String("text:tab")) {
-                current += QLatin1Char('\t');
-            }
-        } else if (xml.isCharacters() && depth > 0) {
-            current += xml.text();
-        } else if (xml.isEndElement() && xml.qualifiedName() == QLatin1String("text:p")) {
-            --depth;
-            paragraphs << current;
-        }
-    }
-    return paragraphs;
 }
 
 // The text colour of every span of an ODF text that holds `text`, by its automatic style.
@@ -113,16 +63,12 @@ QStringList odfColoursOf(const QByteArray &contentXml, const QString &text)
     return found;
 }
 
-QString withoutBlanks(QString text)
+// The sheet of `in`, saved into `dir` as `name`: its path, or nothing when the save failed.
+QString savedSheet(const QTemporaryDir &dir, const weld::Input &in, const QString &name)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.remove(blanks);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const auto document = sheet::makeDocument(sheet::calculate(in, Time));
+    const QString path = dir.filePath(name);
+    return sheet::save(*document, path).ok() ? path : QString();
 }
 
 // The report's lines as TJointrix writes them into a view of their own.
@@ -178,6 +124,8 @@ private Q_SLOTS:
     void reportKeepsItsFormats_data();
     void reportKeepsItsFormats();
     void pdfIsA4WithEmbeddedFonts();
+    void odfPageAndFaces();
+    void htmlFaces();
     void formatOfName_data();
     void formatOfName();
     void failedSave_data();
@@ -191,7 +139,7 @@ void TestSheet::content_data()
     QTest::addColumn<weld::Input>("in");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("absent");
-    QTest::addColumn<bool>("note");
+    QTest::addColumn<QString>("note"); // the start of the one note the sheet has
 
     using weld::Electrode;
     using weld::Form;
@@ -208,22 +156,20 @@ void TestSheet::content_data()
                            QStringLiteral("焊缝厚度hf(mm)：10"),
                            QStringLiteral("焊缝长度Lf(mm)：1000"),
                            QStringLiteral("角焊缝强度：160 N/mm²"),
-                           QStringLiteral(
-                               "来源：GB 50017-2003 Table 3.4.1-3（Q235 钢，E43型焊条）"),
+                           QStringLiteral("来源：GB 50017-2003 表3.4.1-3（Q235 钢，E43型焊条）"),
                            QStringLiteral("单边角焊缝连接计算："),
                            QStringLiteral("设计抗拉荷载：F=160×10×1000=1600kN；"),
                            QStringLiteral("设计抗压荷载：N=160×10×1000=1600kN；"),
                            QStringLiteral("设计抗剪荷载：V=160×10×1000=1600kN；")}
-        << QStringList {grade, ErrorLine} << true;
+        << QStringList {grade, ErrorLine} << FilletNote;
     QTest::newRow("double fillet")
         << input(Form::DoubleFillet, Grade::First, Electrode::E50, 8, 200)
         << header
             + QStringList {QStringLiteral("焊缝连接形式：双边角焊缝"),
                            QStringLiteral("角焊缝强度：200 N/mm²"),
-                           QStringLiteral(
-                               "来源：GB 50017-2003 Table 3.4.1-3（Q345 钢，E50型焊条）"),
+                           QStringLiteral("来源：GB 50017-2003 表3.4.1-3（Q345 钢，E50型焊条）"),
                            QStringLiteral("设计抗拉荷载：F=2×200×8×200=640kN；")}
-        << QStringList {grade} << true;
+        << QStringList {grade} << FilletNote;
     QTest::newRow("butt, third grade") << input(Form::Butt, Grade::Third, Electrode::E43, 20, 100)
                                        << header
             + QStringList {QStringLiteral("焊缝连接形式：平焊缝连接"),
@@ -236,15 +182,14 @@ void TestSheet::content_data()
                            QStringLiteral("设计抗拉荷载：F=175×20×100=350kN；"),
                            QStringLiteral("设计抗压荷载：N=205×20×100=410kN；"),
                            QStringLiteral("设计抗剪荷载：V=120×20×100=240kN；")}
-                                       << QStringList {QStringLiteral("角焊缝")} << false;
+                                       << QStringList {QStringLiteral("角焊缝")} << QString();
     QTest::newRow("lap, E55") << input(Form::Lap, Grade::First, Electrode::E55, 16, 50)
                               << header
             + QStringList {QStringLiteral("焊缝等级：一级"),
-                           QStringLiteral(
-                               "来源：GB 50017-2003 Table 3.4.1-3（Q390 钢，E55型焊条）"),
+                           QStringLiteral("来源：GB 50017-2003 表3.4.1-3（Q390 钢，E55型焊条）"),
                            QStringLiteral("搭接焊缝连接计算："),
                            QStringLiteral("设计抗剪荷载：V=2×205×16×50=328kN；")}
-                              << QStringList {} << false;
+                              << QStringList {} << LapNote;
     // A thickness the report cannot print: the heading, then the error line in place of the
     // results, and no note on loads that are not there.
     QTest::newRow("error line after the heading")
@@ -252,11 +197,11 @@ void TestSheet::content_data()
         << header
             + QStringList {QStringLiteral("焊缝厚度hf(mm)：1E20"),
                            QStringLiteral("单边角焊缝连接计算："), ErrorLine}
-        << QStringList {QStringLiteral("设计抗拉荷载")} << false;
+        << QStringList {QStringLiteral("设计抗拉荷载")} << QString();
     QTest::newRow("error line alone")
         << input(Form::Butt, Grade::Second, Electrode::E50, 1e300, 1e300)
         << header + QStringList {QStringLiteral("焊缝等级：二级"), ErrorLine}
-        << QStringList {QStringLiteral("平焊缝连接计算：")} << false;
+        << QStringList {QStringLiteral("平焊缝连接计算：")} << QString();
 }
 
 void TestSheet::content()
@@ -264,7 +209,7 @@ void TestSheet::content()
     QFETCH(weld::Input, in);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, absent);
-    QFETCH(bool, note);
+    QFETCH(QString, note);
     const bool failed = lines.contains(ErrorLine);
 
     const auto document = sheet::makeDocument(sheet::calculate(in, Time));
@@ -285,8 +230,7 @@ void TestSheet::content()
 
     QTextDocument fromHtml;
     fromHtml.setHtml(QString::fromUtf8(readAll(html)));
-    const QByteArray contentXml
-        = run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")});
+    const QByteArray contentXml = odfPart(odt, QStringLiteral("content.xml"));
     QVERIFY(!contentXml.isEmpty());
     const QByteArray pdfText
         = run(QStringLiteral("pdftotext"),
@@ -307,7 +251,8 @@ void TestSheet::content()
         const QString all = got.join(QLatin1Char('\n'));
         for (const QString &part : absent)
             QVERIFY2(!all.contains(part), format);
-        QCOMPARE(all.contains(NoteStart), note);
+        for (const QString &start : Notes)
+            QVERIFY2(all.contains(start) == (start == note), qPrintable(start));
     }
     // The PDF's text comes back in lines the layout chose, with blanks of its own.
     const QString fromPdf = withoutBlanks(QString::fromUtf8(pdfText));
@@ -315,7 +260,8 @@ void TestSheet::content()
         QVERIFY2(fromPdf.contains(withoutBlanks(line)), qPrintable(line));
     for (const QString &part : absent)
         QVERIFY(!fromPdf.contains(withoutBlanks(part)));
-    QCOMPARE(fromPdf.contains(withoutBlanks(NoteStart)), note);
+    for (const QString &start : Notes)
+        QVERIFY2(fromPdf.contains(withoutBlanks(start)) == (start == note), qPrintable(start));
 
     // The error line keeps its red where the format has colours.
     if (failed) {
@@ -362,7 +308,13 @@ void TestSheet::reportKeepsItsFormats()
             expected.setPosition(want.position() + i + 1);
             QTextCursor actual(block);
             actual.setPosition(block.position() + i + 1);
-            QCOMPARE(actual.charFormat(), expected.charFormat());
+            // The faces are the sheet's own, the same in every line; the rest is the view's.
+            QTextCharFormat got = actual.charFormat();
+            QCOMPARE(got.fontFamilies().toStringList(), SheetFaces);
+            QTextCharFormat viewFormat = expected.charFormat();
+            got.clearProperty(QTextFormat::FontFamilies);
+            viewFormat.clearProperty(QTextFormat::FontFamilies);
+            QCOMPARE(got, viewFormat);
         }
     }
     QCOMPARE(lines, report.blockCount() - 1);
@@ -370,11 +322,11 @@ void TestSheet::reportKeepsItsFormats()
 
 void TestSheet::pdfIsA4WithEmbeddedFonts()
 {
-    const auto document = sheet::makeDocument(sheet::calculate(
-        input(weld::Form::SingleFillet, weld::Grade::First, weld::Electrode::E43, 10, 1000), Time));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    QVERIFY(sheet::save(*document, pdf).ok());
+    const QString pdf = savedSheet(
+        dir, input(weld::Form::SingleFillet, weld::Grade::First, weld::Electrode::E43, 10, 1000),
+        QStringLiteral("sheet.pdf"));
+    QVERIFY(!pdf.isEmpty());
 
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
     QVERIFY2(info.contains(QRegularExpression(
@@ -383,17 +335,86 @@ void TestSheet::pdfIsA4WithEmbeddedFonts()
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Jointrix"))),
              qPrintable(info));
 
-    // pdffonts prints a table: a header naming the columns, a rule, one font a line.
-    const QStringList table = QString::fromUtf8(run(QStringLiteral("pdffonts"), {pdf}))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY(table.size() > 2);
-    const qsizetype emb = table[0].indexOf(QLatin1String("emb"));
-    QVERIFY(emb > 0);
-    const QStringList fonts = table.mid(2);
+    const QStringList fonts = pdfFonts(pdf);
     for (const QString &font : fonts)
-        QVERIFY2(font.mid(emb, 3) == QLatin1String("yes"), qPrintable(font));
+        QVERIFY2(font.endsWith(QLatin1String(" yes")), qPrintable(font)); // embedded
     // The Chinese text needs a CJK face of its own beside the report's Latin face.
-    QVERIFY2(fonts.size() >= 2, qPrintable(table.join(QLatin1Char('\n'))));
+    QVERIFY2(fonts.size() >= 2, qPrintable(fonts.join(QLatin1Char('\n'))));
+}
+
+// Every span of the ODF text names the sheet's Latin face, and its Chinese face for Chinese
+// text in the same size; its one master page is A4 with margins of 2 cm, as the PDF's pages.
+void TestSheet::odfPageAndFaces()
+{
+    QTemporaryDir dir;
+    const QString odt = savedSheet(
+        dir, input(weld::Form::Butt, weld::Grade::First, weld::Electrode::E50, 10, 1000),
+        QStringLiteral("sheet.odt"));
+    QVERIFY(!odt.isEmpty());
+    QVERIFY(run(QStringLiteral("unzip"), {QStringLiteral("-tqq"), odt}).isEmpty());
+    const QByteArray manifest = odfPart(odt, QStringLiteral("META-INF/manifest.xml"));
+    QVERIFY2(manifest.contains("manifest:full-path=\"styles.xml\""), manifest.constData());
+
+    const QByteArray styles = odfPart(odt, QStringLiteral("styles.xml"));
+    QHash<QString, QXmlStreamAttributes> layouts;
+    QString layout;
+    QStringList masterLayouts;
+    QXmlStreamReader xml(styles);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.qualifiedName() == QLatin1String("style:page-layout"))
+            layout = attributes.value(QLatin1String("style:name")).toString();
+        else if (xml.qualifiedName() == QLatin1String("style:page-layout-properties"))
+            layouts[layout] = attributes;
+        else if (xml.qualifiedName() == QLatin1String("style:master-page"))
+            masterLayouts << attributes.value(QLatin1String("style:page-layout-name")).toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY2(!masterLayouts.isEmpty() && layouts.contains(masterLayouts.first()),
+             styles.constData());
+    const QXmlStreamAttributes page = layouts[masterLayouts.first()];
+    QCOMPARE(page.value(QLatin1String("fo:page-width")), QLatin1String("21cm"));
+    QCOMPARE(page.value(QLatin1String("fo:page-height")), QLatin1String("29.7cm"));
+    for (const char *side :
+         {"fo:margin-top", "fo:margin-bottom", "fo:margin-left", "fo:margin-right"})
+        QCOMPARE(page.value(QLatin1String(side)), QLatin1String("2cm"));
+
+    const QByteArray content = odfPart(odt, QStringLiteral("content.xml"));
+    QXmlStreamReader spans(content);
+    int checked = 0;
+    while (!spans.atEnd()) {
+        if (spans.readNext() != QXmlStreamReader::StartElement
+            || spans.qualifiedName() != QLatin1String("style:text-properties"))
+            continue;
+        const QXmlStreamAttributes attributes = spans.attributes();
+        QCOMPARE(attributes.value(QLatin1String("fo:font-family")), SheetFaces[0]);
+        QCOMPARE(attributes.value(QLatin1String("style:font-family-asian")), SheetFaces[1]);
+        QCOMPARE(attributes.value(QLatin1String("style:font-size-asian")),
+                 attributes.value(QLatin1String("fo:font-size")));
+        ++checked;
+    }
+    QVERIFY(!spans.hasError());
+    QVERIFY(checked > 0);
+}
+
+// The HTML names the same two faces wherever it names a face.
+void TestSheet::htmlFaces()
+{
+    QTemporaryDir dir;
+    const QString html = savedSheet(
+        dir, input(weld::Form::DoubleFillet, weld::Grade::First, weld::Electrode::E43, 8, 200),
+        QStringLiteral("sheet.html"));
+    QVERIFY(!html.isEmpty());
+    const QString markup = QString::fromUtf8(readAll(html));
+    static const QRegularExpression family(QStringLiteral("font-family:([^;\"]*)"));
+    QStringList named;
+    for (const QRegularExpressionMatch &match : family.globalMatch(markup))
+        named << match.captured(1);
+    QVERIFY(!named.isEmpty());
+    named.removeDuplicates();
+    QCOMPARE(named, QStringList {QStringLiteral("'Times New Roman','宋体'")});
 }
 
 void TestSheet::formatOfName_data()

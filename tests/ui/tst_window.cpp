@@ -1,4 +1,5 @@
 #include "../common/LocaleText.h"
+#include "calc/Weld.h"
 #include "controls/LxEdit.h"
 #include "platform/jpeg/Jpeg.h"
 #include "platform/msgbox/MsgBox.h"
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void smallestSizeShowsEveryControl_data();
     void smallestSizeShowsEveryControl();
     void stateAfterShow();
+    void descriptionAgreesWithCore_data();
+    void descriptionAgreesWithCore();
     void tabOrder_data();
     void tabOrder();
     void picks_data();
@@ -371,6 +374,37 @@ void TestWindow::stateAfterShow()
     QVERIFY(w.HostDir.endsWith(QLatin1Char('/')));
     QCOMPARE(w.HostDir, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     QVERIFY(f.messages.isEmpty());
+}
+
+void TestWindow::descriptionAgreesWithCore_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("start");
+    QTest::newRow("hf") << QStringLiteral("edt_hf") << weld::HfRange.min << weld::HfRange.max
+                        << weld::StartingInput.hf;
+    QTest::newRow("Lf") << QStringLiteral("edt_Lf") << weld::LfRange.min << weld::LfRange.max
+                        << weld::StartingInput.lf;
+}
+
+void TestWindow::descriptionAgreesWithCore()
+{
+    // The form description gives the window its ranges and first choices, the core's constants
+    // give them to the command line and the tables: a change to one alone fails here.
+    QFETCH(QString, field);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, start);
+    Fixture f;
+    const auto *edit = f.window->findChild<TLxEdit *>(field);
+    QVERIFY(edit);
+    QCOMPARE(edit->MinValue(), min);
+    QCOMPARE(edit->MaxValue(), max);
+    QCOMPARE(numtext::parseReal(edit->text()), std::optional<double>(start));
+    QCOMPARE(f.window->cbb_CalType->currentIndex(), weld::code(weld::StartingInput.form));
+    QCOMPARE(f.window->cbb_Grade->currentIndex(), weld::code(weld::StartingInput.grade));
+    QCOMPARE(f.window->cbb_Style->currentIndex(), weld::code(weld::StartingInput.electrode));
 }
 
 void TestWindow::tabOrder_data()

@@ -2,8 +2,9 @@
 //
 //     jointrix-icon-png ICON.ico SIZE OUTPUT.png
 //
-// Fails when the icon file holds no image of SIZE x SIZE pixels, so that a redrawn icon of
-// other sizes cannot be installed under a size folder it does not fit.
+// The icon file's own image of SIZE x SIZE pixels where it has one. Otherwise its largest image
+// is enlarged pixel for pixel by the smallest whole factor that reaches SIZE, so that the
+// drawing keeps its hard edges, and then scaled smoothly to SIZE where that is not exact.
 
 #include <QCoreApplication>
 #include <QImage>
@@ -30,16 +31,28 @@ int main(int argc, char **argv)
                      qPrintable(reader.errorString()));
         return 1;
     }
+    QImage largest;
     for (int i = 0; i < count && reader.jumpToImage(i); ++i) {
         const QImage image = reader.read();
         if (image.width() == size && image.height() == size) {
-            if (image.save(args[3], "PNG"))
-                return 0;
-            std::fprintf(stderr, "jointrix-icon-png: cannot write %s\n", qPrintable(args[3]));
-            return 1;
+            largest = image;
+            break;
         }
+        if (image.width() > largest.width())
+            largest = image;
     }
-    std::fprintf(stderr, "jointrix-icon-png: %s has no %dx%d image\n", qPrintable(args[1]), size,
-                 size);
-    return 1;
+    if (largest.isNull() || largest.width() != largest.height()) {
+        std::fprintf(stderr, "jointrix-icon-png: %s has no square image\n", qPrintable(args[1]));
+        return 1;
+    }
+    QImage icon = largest.convertToFormat(QImage::Format_ARGB32);
+    if (const int factor = (size + icon.width() - 1) / icon.width(); factor > 1)
+        icon = icon.scaled(icon.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (icon.width() != size)
+        icon = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!icon.save(args[3], "PNG")) {
+        std::fprintf(stderr, "jointrix-icon-png: cannot write %s\n", qPrintable(args[3]));
+        return 1;
+    }
+    return 0;
 }

@@ -1,0 +1,358 @@
+#include "check/CheckReport.h"
+
+#include "platform/numtext/NumText.h"
+#include "report/uBaseClass.h"
+
+#include <QScopeGuard>
+
+#include <cmath>
+
+namespace check {
+
+namespace {
+
+constexpr quint8 HeadingStyle = 1;
+constexpr quint8 GreenStyle = 2;
+constexpr quint8 StepStyle = 3;
+constexpr quint8 RedStyle = 5;
+constexpr quint8 FailVerdictStyle = 7;
+constexpr qint8 Decimals = weld::ReportDecimals;
+
+const QString Stress = QStringLiteral("N/mm#2#");
+
+QString str(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QString str(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// The report's number text, with the sign FormatNumber leaves off; a value too large to round
+// to the decimals (a huge load on a tiny weld) is written in general form instead of failing.
+QString num(double value)
+{
+    const std::optional<double> rounded = numtext::tryRoundToDecimals(value, Decimals);
+    if (!rounded)
+        return (value < 0 ? QStringLiteral("-") : QString())
+            + numtext::generalText(std::fabs(value), 15);
+    const QString text = TLxobj::FormatNumber(value, Decimals);
+    return *rounded < 0 ? QStringLiteral("-") + text : text;
+}
+
+// A number about to be squared: a negative one in parentheses.
+QString squared(double value)
+{
+    const QString text = num(value);
+    return text.startsWith(QLatin1Char('-')) ? QStringLiteral("(%1)").arg(text) : text;
+}
+
+QString mm(double value)
+{
+    return num(value) + QStringLiteral("mm");
+}
+
+struct RuleText
+{
+    const char16_t *symbol; // the quantity compared
+    const char16_t *unit;
+};
+
+// Indexed by RuleId.
+constexpr RuleText RuleTexts[7] = {
+    {u"l$w$", u"mm"}, {u"h$f$", u"mm"}, {u"h$f$", u"mm"}, {u"l$f$", u"mm"},
+    {u"h$f$", u"mm"}, {u"l$w$", u"mm"}, {u"η", u""},
+};
+
+QString relationText(Relation relation)
+{
+    switch (relation) {
+    case Relation::AtLeast:
+        return QStringLiteral("≥");
+    case Relation::AtMost:
+        return QStringLiteral("≤");
+    case Relation::Above:
+        return QStringLiteral(">");
+    }
+    return {};
+}
+
+// How a rule's required value comes about, written before the value.
+QString requiredBasis(const CheckInput &input, const Rule &rule)
+{
+    const double thinner = std::min(input.t1, input.t2);
+    switch (rule.id) {
+    case RuleId::MinLength:
+        return QStringLiteral("max(8h$f$，40)=");
+    case RuleId::MinSize: {
+        QString basis = QStringLiteral("表11.3.5（t=%1mm）")
+                            .arg(num(input.lowHydrogen ? thinner : std::max(input.t1, input.t2)));
+        // Note 2 of the table: a leg need not exceed the thinner part.
+        if (rule.required == thinner)
+            basis += QStringLiteral("且不超过较薄件厚度");
+        return basis + QStringLiteral("=");
+    }
+    case RuleId::LapOverlap:
+        return QStringLiteral("max(5t，25)=");
+    case RuleId::LapEdgeSize:
+        return thinner <= 6 ? QStringLiteral("t=") : QStringLiteral("t-1=");
+    case RuleId::DynamicSize:
+    case RuleId::PositiveLength:
+    case RuleId::Strength:
+        break;
+    }
+    return {};
+}
+
+ReportLine ruleLine(const CheckInput &input, const Rule &rule)
+{
+    const RuleInfo &about = info(rule.id);
+    const RuleText &text = RuleTexts[std::size_t(rule.id)];
+    const QString symbol = QString::fromUtf16(text.symbol);
+    const QString unit = QString::fromUtf16(text.unit);
+    QString line = str(about.text) + QStringLiteral("（") + str(rule.clause)
+        + QStringLiteral("）：要求") + symbol + relationText(about.relation)
+        + requiredBasis(input, rule) + num(rule.required) + unit + QStringLiteral("，实际");
+    if (std::isnan(rule.provided))
+        line += QStringLiteral("无有效面积");
+    else
+        line += symbol + QStringLiteral("=") + num(rule.provided) + unit;
+    line += rule.ok ? QStringLiteral("，满足；") : QStringLiteral("，不满足；");
+    return {line, rule.ok ? GreenStyle : RedStyle};
+}
+
+QString inputLine(const CheckInput &in)
+{
+    const bool butt = in.form == weld::Form::Butt;
+    QString line = QStringLiteral("已知：钢材") + str(name(in.steel)) + QStringLiteral("，")
+        + str(text(in.electrode)) + QStringLiteral("焊条，");
+    if (butt)
+        line += QStringLiteral("焊缝质量等级") + weld::displayText(in.grade) + QStringLiteral("，");
+    line += QStringLiteral("t$1$=") + mm(in.t1) + QStringLiteral("，t$2$=") + mm(in.t2);
+    if (!butt)
+        line += QStringLiteral("，h$f$=") + mm(in.hf);
+    line += QStringLiteral("，l$f$=") + mm(in.lf) + QStringLiteral("，N=") + num(in.normal)
+        + QStringLiteral("kN，V=") + num(in.shear) + QStringLiteral("kN");
+    const std::pair<bool, const char16_t *> switches[] = {
+        {in.dynamic, u"直接承受动力荷载"}, {in.lowHydrogen, u"低氢焊接"},
+        {in.site, u"现场高空施焊"},        {butt && in.oneSided, u"单面焊无垫板"},
+        {butt && in.runoff, u"设引弧板"},
+    };
+    for (const auto &[on, label] : switches) {
+        if (on)
+            line += QStringLiteral("，") + QString::fromUtf16(label);
+    }
+    return line + QStringLiteral("；");
+}
+
+// The reduction factors of 4.4.5-4 as written before a strength, and their note.
+struct Factors
+{
+    QString product; // "0.9×", "0.9×0.85×" or empty
+    QString note;
+};
+
+Factors factors(const CheckInput &in)
+{
+    Factors f;
+    const bool oneSided = in.form == weld::Form::Butt && in.oneSided;
+    if (in.site) {
+        f.product += num(0.9) + QStringLiteral("×");
+        f.note += QStringLiteral("；现场高空施焊乘") + num(0.9);
+    }
+    if (oneSided) {
+        f.product += num(0.85) + QStringLiteral("×");
+        f.note += QStringLiteral("；单面焊无垫板乘") + num(0.85);
+    }
+    if (!f.note.isEmpty())
+        f.note += QStringLiteral("，4.4.5-4");
+    return f;
+}
+
+QString factored(const Factors &f, double base, double value)
+{
+    if (f.product.isEmpty())
+        return num(value) + Stress;
+    return f.product + num(base) + QStringLiteral("=") + num(value) + Stress;
+}
+
+void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &lines)
+{
+    const auto step = [&](const QString &text) { lines.append({text, StepStyle}); };
+    const QString welds = r.welds > 1 ? QString::number(r.welds) + QStringLiteral("×") : QString();
+
+    step(QStringLiteral("焊缝有效厚度：h$e$=%1h$f$=%1×%2=%3（11.2.2，两焊件间隙不大于%4mm）；")
+             .arg(num(0.7), num(in.hf), mm(r.he), num(1.5)));
+    step(QStringLiteral("焊缝计算长度：l$w$=l$f$-2h$f$=") + num(in.lf) + QStringLiteral("-2×")
+         + num(in.hf) + QStringLiteral("=") + mm(r.lw) + QStringLiteral("（11.2.2）；"));
+    if (r.area > 0) {
+        step(QStringLiteral("焊缝有效面积：A$w$=") + welds + QStringLiteral("h$e$l$w$=") + welds
+             + num(r.he) + QStringLiteral("×") + num(r.lw) + QStringLiteral("=") + num(r.area)
+             + QStringLiteral("mm#2#；"));
+    } else {
+        step(QStringLiteral("焊缝有效面积：l$w$≤0，A$w$=0；"));
+    }
+
+    const Factors f = factors(in);
+    step(QStringLiteral("角焊缝强度设计值：f$f$#w#=")
+         + factored(f, baseStrengths(in).fw, r.strengths.fw) + QStringLiteral("（表4.4.5，")
+         + str(name(in.steel)) + QStringLiteral("，") + str(text(in.electrode))
+         + QStringLiteral("焊条") + f.note + QStringLiteral("）；"));
+    const double beta = r.betaF.value_or(1);
+    const double alpha = r.alphaF.value_or(1);
+    step(QStringLiteral("正面角焊缝强度增大系数：β$f$=") + num(beta)
+         + (in.dynamic ? QStringLiteral("（直接承受动力荷载，11.2.2）；")
+                       : QStringLiteral("（静力荷载，11.2.2）；")));
+    if (in.form == weld::Form::Lap) {
+        const QString limit = QStringLiteral("60h$f$=") + mm(60 * in.hf);
+        if (r.lw > 60 * in.hf) {
+            step(QStringLiteral("搭接长焊缝折减系数：l$w$=%1>%2，α$f$=max(%3，%4-l$w$/(120h$f$))"
+                                "=max(%3，%4-%5/(120×%6))=%7（11.2.6）；")
+                     .arg(mm(r.lw), limit, num(0.5), num(1.5), num(r.lw), num(in.hf), num(alpha)));
+        } else {
+            step(QStringLiteral("搭接长焊缝折减系数：l$w$=") + mm(r.lw) + QStringLiteral("≤")
+                 + limit + QStringLiteral("，α$f$=1（11.2.6）；"));
+        }
+    }
+
+    if (r.sigma && r.tau && r.utilisation) {
+        step(QStringLiteral("垂直于焊缝长度方向的应力：σ$f$=|N|/A$w$=") + num(std::fabs(in.normal))
+             + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(*r.sigma) + Stress
+             + QStringLiteral("（11.2.2-1）；"));
+        step(QStringLiteral("沿焊缝长度方向的剪应力：τ$f$=|V|/A$w$=") + num(std::fabs(in.shear))
+             + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(*r.tau) + Stress
+             + QStringLiteral("（11.2.2-2）；"));
+        step(QStringLiteral("验算比：η=√((σ$f$/β$f$)#2#+τ$f$#2#)/(α$f$f$f$#w#)=√((") + num(*r.sigma)
+             + QStringLiteral("/") + num(beta) + QStringLiteral(")#2#+") + num(*r.tau)
+             + QStringLiteral("#2#)/(") + num(alpha) + QStringLiteral("×") + num(r.strengths.fw)
+             + QStringLiteral(")=") + num(*r.utilisation) + QStringLiteral("（11.2.2-3）；"));
+    } else {
+        step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.2）；"));
+    }
+    step(QStringLiteral("承载力设计值：N$u$=β$f$α$f$f$f$#w#A$w$=") + num(beta) + QStringLiteral("×")
+         + num(alpha) + QStringLiteral("×") + num(r.strengths.fw) + QStringLiteral("×")
+         + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.normal)
+         + QStringLiteral("kN，V$u$=α$f$f$f$#w#A$w$=") + num(alpha) + QStringLiteral("×")
+         + num(r.strengths.fw) + QStringLiteral("×") + num(r.area) + QStringLiteral("/1000=")
+         + num(r.capacity.shear) + QStringLiteral("kN；"));
+}
+
+void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &lines)
+{
+    const auto step = [&](const QString &text) { lines.append({text, StepStyle}); };
+
+    step(QStringLiteral("焊缝计算厚度：h$e$=min(t$1$，t$2$)=min(") + num(in.t1)
+         + QStringLiteral("，") + num(in.t2) + QStringLiteral(")=") + mm(r.he)
+         + QStringLiteral("（11.2.1）；"));
+    if (in.runoff) {
+        step(QStringLiteral("焊缝计算长度：l$w$=l$f$=") + mm(r.lw)
+             + QStringLiteral("（11.2.1，设引弧板）；"));
+    } else {
+        step(QStringLiteral("焊缝计算长度：l$w$=l$f$-2t=") + num(in.lf) + QStringLiteral("-2×")
+             + num(r.he) + QStringLiteral("=") + mm(r.lw)
+             + QStringLiteral("（11.2.1条文说明，无引弧板）；"));
+    }
+    if (r.area > 0) {
+        step(QStringLiteral("焊缝有效面积：A$w$=h$e$l$w$=") + num(r.he) + QStringLiteral("×")
+             + num(r.lw) + QStringLiteral("=") + num(r.area) + QStringLiteral("mm#2#；"));
+    } else {
+        step(QStringLiteral("焊缝有效面积：l$w$≤0，A$w$=0；"));
+    }
+
+    const Factors f = factors(in);
+    const CheckStrengths base = baseStrengths(in);
+    step(QStringLiteral("对接焊缝强度设计值（表4.4.5，") + str(name(in.steel))
+         + QStringLiteral("，t=") + mm(r.he) + QStringLiteral("，") + weld::displayText(in.grade)
+         + f.note + QStringLiteral("）：f$c$#w#=") + factored(f, base.fc, r.strengths.fc)
+         + QStringLiteral("，f$t$#w#=") + factored(f, base.ft, r.strengths.ft)
+         + QStringLiteral("，f$v$#w#=") + factored(f, base.fv, r.strengths.fv)
+         + QStringLiteral("；"));
+
+    if (r.sigma && r.tau && r.utilisation) {
+        const double sigma = *r.sigma;
+        const double tau = *r.tau;
+        const QString kind = sigma > 0 ? QStringLiteral("受拉，")
+            : sigma < 0                ? QStringLiteral("受压，")
+                                       : QString();
+        step(QStringLiteral("正应力：σ=N/A$w$=") + num(in.normal) + QStringLiteral("×1000/")
+             + num(r.area) + QStringLiteral("=") + num(sigma) + Stress + QStringLiteral("（") + kind
+             + QStringLiteral("11.2.1-1）；"));
+        step(QStringLiteral("剪应力：τ=|V|/A$w$=") + num(std::fabs(in.shear))
+             + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(tau) + Stress
+             + QStringLiteral("（11.2.1）；"));
+        QString ratios;
+        if (sigma >= 0) {
+            ratios = QStringLiteral("σ/f$t$#w#=") + num(sigma) + QStringLiteral("/")
+                + num(r.strengths.ft) + QStringLiteral("=") + num(sigma / r.strengths.ft);
+        } else {
+            ratios = QStringLiteral("|σ|/f$c$#w#=") + num(-sigma) + QStringLiteral("/")
+                + num(r.strengths.fc) + QStringLiteral("=") + num(-sigma / r.strengths.fc);
+        }
+        ratios += QStringLiteral("，τ/f$v$#w#=") + num(tau) + QStringLiteral("/")
+            + num(r.strengths.fv) + QStringLiteral("=") + num(tau / r.strengths.fv);
+        if (sigma != 0 && tau != 0) {
+            ratios += QStringLiteral("，√(σ#2#+3τ#2#)/(%1f$t$#w#)=√(%2#2#+3×%3#2#)/(%1×%4)=")
+                          .arg(num(1.1), squared(sigma), num(tau), num(r.strengths.ft))
+                + num(combinedRatio(sigma, tau, r.strengths.ft));
+        }
+        step(QStringLiteral("验算比：") + ratios + QStringLiteral("，η取其最大值=")
+             + num(*r.utilisation) + QStringLiteral("（11.2.1）；"));
+    } else {
+        step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.1）；"));
+    }
+    step(QStringLiteral("承载力设计值：N$t$=f$t$#w#A$w$=") + num(r.strengths.ft)
+         + QStringLiteral("×") + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.tension)
+         + QStringLiteral("kN，N$c$=f$c$#w#A$w$=") + num(r.strengths.fc) + QStringLiteral("×")
+         + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.compression)
+         + QStringLiteral("kN，V$u$=f$v$#w#A$w$=") + num(r.strengths.fv) + QStringLiteral("×")
+         + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.shear) + QStringLiteral("kN；"));
+}
+
+} // namespace
+
+QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &result)
+{
+    QVector<ReportLine> lines;
+    lines.append({weld::displayText(input.form) + QStringLiteral("按") + str(Code)
+                      + QStringLiteral("验算："),
+                  HeadingStyle});
+    lines.append({inputLine(input), StepStyle});
+    if (input.form == weld::Form::Butt)
+        buttSteps(input, result, lines);
+    else
+        filletSteps(input, result, lines);
+    for (const Rule &rule : result.rules)
+        lines.append(ruleLine(input, rule));
+    if (result.requiredLf) {
+        lines.append({QStringLiteral("满足全部规定的最小焊缝长度：l$f$=") + mm(*result.requiredLf)
+                          + QStringLiteral("；"),
+                      StepStyle});
+    } else {
+        lines.append({QStringLiteral("焊缝长度l$f$取1～10000mm均不能满足全部规定；"), StepStyle});
+    }
+    if (result.ok) {
+        lines.append({QStringLiteral("验算结论：满足") + str(Code) + QStringLiteral("的规定。"),
+                      GreenStyle});
+    } else {
+        lines.append({QStringLiteral("验算结论：不满足") + str(Code) + QStringLiteral("的规定！"),
+                      FailVerdictStyle});
+    }
+    return lines;
+}
+
+void writeReport(TReportView *view, const CheckInput &input, const CheckResult &result)
+{
+    if (!view)
+        return;
+    const QVector<ReportLine> lines = reportLines(input, result);
+    view->clear();
+    view->setParagraphAlignment(Qt::AlignLeft);
+    view->beginEditBlock();
+    const auto endEdit = qScopeGuard([view] { view->endEditBlock(); });
+    for (const ReportLine &line : lines)
+        TLxobj::WriteLine(view, line.text, line.style);
+}
+
+} // namespace check
