@@ -2,17 +2,13 @@
 // same core and prints the same CSV with std::to_chars: what the table's machinery (lists and
 // ranges, skipped pairs, streaming) costs over writing the numbers.
 
+#include "BenchTable.h"
 #include "batch/Batch.h"
 #include "check/Check.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -40,23 +36,13 @@ const batch::CheckTable &millionRows()
 
 // The plain loop: the same nesting and inputs, check::evaluate for every row, every number
 // through std::to_chars, nothing checked or skipped.
-template<typename Write> void plainTable(Write &&write)
+void plainTable(benchtable::PlainOutput &out)
 {
     static const weld::Form forms[]
         = {weld::Form::SingleFillet, weld::Form::DoubleFillet, weld::Form::Lap, weld::Form::Butt};
     static const std::pair<check::Steel, check::Electrode> pairs[] = {
         {check::Steel::Q235, check::Electrode::E43}, {check::Steel::Q345, check::Electrode::E50}};
-    std::vector<char> buffer(64 * 1024);
-    size_t used = 0;
-    const auto put = [&](std::string_view text) {
-        std::memcpy(buffer.data() + used, text.data(), text.size());
-        used += text.size();
-    };
-    const auto number = [&](double value) {
-        used = size_t(std::to_chars(buffer.data() + used, buffer.data() + buffer.size(), value).ptr
-                      - buffer.data());
-    };
-    put("form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,utilisation,status\r\n");
+    out.put("form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,utilisation,status\r\n");
     check::CheckInput input;
     input.t1 = 10;
     for (const weld::Form form : forms) {
@@ -76,36 +62,33 @@ template<typename Write> void plainTable(Write &&write)
                             for (int v = 0; v <= 240; v += 10) {
                                 input.shear = v;
                                 const check::CheckResult result = check::evaluate(input);
-                                if (buffer.size() - used < 512) {
-                                    write(buffer.data(), used);
-                                    used = 0;
-                                }
-                                put(weld::name(form));
-                                put(",");
-                                put(check::name(steel));
-                                put(",");
-                                put(check::name(electrode));
-                                put(butt ? ",1," : ",,");
-                                number(input.t1);
-                                put(",");
-                                number(t2);
-                                put(",");
+                                out.startRow();
+                                out.put(weld::name(form));
+                                out.put(",");
+                                out.put(check::name(steel));
+                                out.put(",");
+                                out.put(check::name(electrode));
+                                out.put(butt ? ",1," : ",,");
+                                out.number(input.t1);
+                                out.put(",");
+                                out.number(t2);
+                                out.put(",");
                                 if (!butt)
-                                    number(input.hf);
-                                put(",");
-                                number(input.lf);
-                                put(",");
-                                number(input.normal);
-                                put(",");
-                                number(input.shear);
-                                put(",");
-                                number(result.he);
-                                put(",");
-                                number(result.lw);
-                                put(",");
+                                    out.number(input.hf);
+                                out.put(",");
+                                out.number(input.lf);
+                                out.put(",");
+                                out.number(input.normal);
+                                out.put(",");
+                                out.number(input.shear);
+                                out.put(",");
+                                out.number(result.he);
+                                out.put(",");
+                                out.number(result.lw);
+                                out.put(",");
                                 if (result.utilisation)
-                                    number(*result.utilisation);
-                                put(result.ok ? ",ok\r\n" : ",fail\r\n");
+                                    out.number(*result.utilisation);
+                                out.put(result.ok ? ",ok\r\n" : ",fail\r\n");
                             }
                         }
                     }
@@ -113,46 +96,19 @@ template<typename Write> void plainTable(Write &&write)
             }
         }
     }
-    write(buffer.data(), used);
-}
-
-// Both sides must write the very same bytes for the comparison to mean anything.
-bool sameTables()
-{
-    std::string ours;
-    batch::write(millionRows(), batch::Format::Csv, [&ours](std::string_view piece) {
-        ours.append(piece);
-        return true;
-    });
-    std::string plain;
-    plainTable([&plain](const char *data, size_t size) { plain.append(data, size); });
-    return ours == plain && millionRows().rows() == 1'000'000;
 }
 
 void CheckTable_ours(benchmark::State &state)
 {
-    static const bool same = sameTables();
-    if (!same) {
-        state.SkipWithError("the two tables differ");
-        return;
-    }
-    std::FILE *null = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        const batch::WriteResult result = batch::write(millionRows(), batch::Format::Csv, null);
-        benchmark::DoNotOptimize(result.rows);
-    }
-    std::fclose(null);
-    state.SetItemsProcessed(state.iterations() * std::int64_t(millionRows().rows()));
+    static const bool same
+        = millionRows().rows() == 1'000'000 && benchtable::sameText(millionRows(), plainTable);
+    benchtable::timeOurs(state, millionRows(), same);
 }
 BENCHMARK(CheckTable_ours)->Name("CheckTable/ours")->Unit(benchmark::kMillisecond);
 
 void CheckTable_baseline(benchmark::State &state)
 {
-    std::FILE *null = std::fopen("/dev/null", "w");
-    for (auto _ : state)
-        plainTable([null](const char *data, size_t size) { std::fwrite(data, 1, size, null); });
-    std::fclose(null);
-    state.SetItemsProcessed(state.iterations() * std::int64_t(millionRows().rows()));
+    benchtable::timePlain(state, millionRows().rows(), plainTable);
 }
 BENCHMARK(CheckTable_baseline)->Name("CheckTable/baseline")->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // computes the same loads and prints the same CSV, and one PDF sheet against Qt printing the
 // bare report to PDF.
 
+#include "BenchTable.h"
 #include "batch/Batch.h"
 #include "calc/Weld.h"
 #include "sheet/Sheet.h"
@@ -12,12 +13,6 @@
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -32,22 +27,12 @@ const batch::Table &millionRows()
 
 // The plain loop: the same nesting, the strengths from the same table, the loads as
 // weld::calculate takes them, every number through std::to_chars, no checks.
-template<typename Write> void plainTable(Write &&write)
+void plainTable(benchtable::PlainOutput &out)
 {
     static const weld::Form forms[]
         = {weld::Form::SingleFillet, weld::Form::DoubleFillet, weld::Form::Butt, weld::Form::Lap};
     static const weld::Grade grades[] = {weld::Grade::First, weld::Grade::Third};
-    std::vector<char> buffer(64 * 1024);
-    size_t used = 0;
-    const auto put = [&](std::string_view text) {
-        std::memcpy(buffer.data() + used, text.data(), text.size());
-        used += text.size();
-    };
-    const auto number = [&](double value) {
-        used = size_t(std::to_chars(buffer.data() + used, buffer.data() + buffer.size(), value).ptr
-                      - buffer.data());
-    };
-    put("form,grade,electrode,hf,lf,F,N,V,status\r\n");
+    out.put("form,grade,electrode,hf,lf,F,N,V,status\r\n");
     for (const weld::Form form : forms) {
         const double factor = weld::loadFactor(form);
         for (const weld::Grade grade : grades) {
@@ -56,68 +41,38 @@ template<typename Write> void plainTable(Write &&write)
                 const weld::Strengths s = weld::strengths(form, grade, weld::Electrode::E50, hf);
                 for (int l = 8; l <= 10000; l += 8) {
                     const double lf = l;
-                    if (buffer.size() - used < 256) {
-                        write(buffer.data(), used);
-                        used = 0;
-                    }
-                    put(weld::name(form));
-                    put(",");
-                    put(weld::name(grade));
-                    put(",E50,");
-                    number(hf);
-                    put(",");
-                    number(lf);
-                    put(",");
-                    number((factor == 1 ? s.tensile : factor * s.tensile) * hf * lf / 1000);
-                    put(",");
-                    number((factor == 1 ? s.compressive : factor * s.compressive) * hf * lf / 1000);
-                    put(",");
-                    number((factor == 1 ? s.shear : factor * s.shear) * hf * lf / 1000);
-                    put(",ok\r\n");
+                    out.startRow();
+                    out.put(weld::name(form));
+                    out.put(",");
+                    out.put(weld::name(grade));
+                    out.put(",E50,");
+                    out.number(hf);
+                    out.put(",");
+                    out.number(lf);
+                    out.put(",");
+                    out.number((factor == 1 ? s.tensile : factor * s.tensile) * hf * lf / 1000);
+                    out.put(",");
+                    out.number((factor == 1 ? s.compressive : factor * s.compressive) * hf * lf
+                               / 1000);
+                    out.put(",");
+                    out.number((factor == 1 ? s.shear : factor * s.shear) * hf * lf / 1000);
+                    out.put(",ok\r\n");
                 }
             }
         }
     }
-    write(buffer.data(), used);
-}
-
-// Both sides must write the very same bytes for the comparison to mean anything.
-bool sameTables()
-{
-    std::string ours;
-    batch::write(millionRows(), batch::Format::Csv, [&ours](std::string_view piece) {
-        ours.append(piece);
-        return true;
-    });
-    std::string plain;
-    plainTable([&plain](const char *data, size_t size) { plain.append(data, size); });
-    return ours == plain;
 }
 
 void Table_ours(benchmark::State &state)
 {
-    static const bool same = sameTables();
-    if (!same) {
-        state.SkipWithError("the two tables differ");
-        return;
-    }
-    std::FILE *null = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        const batch::WriteResult result = batch::write(millionRows(), batch::Format::Csv, null);
-        benchmark::DoNotOptimize(result.rows);
-    }
-    std::fclose(null);
-    state.SetItemsProcessed(state.iterations() * std::int64_t(millionRows().rows()));
+    static const bool same = benchtable::sameText(millionRows(), plainTable);
+    benchtable::timeOurs(state, millionRows(), same);
 }
 BENCHMARK(Table_ours)->Name("Table/ours")->Unit(benchmark::kMillisecond);
 
 void Table_baseline(benchmark::State &state)
 {
-    std::FILE *null = std::fopen("/dev/null", "w");
-    for (auto _ : state)
-        plainTable([null](const char *data, size_t size) { std::fwrite(data, 1, size, null); });
-    std::fclose(null);
-    state.SetItemsProcessed(state.iterations() * std::int64_t(millionRows().rows()));
+    benchtable::timePlain(state, millionRows().rows(), plainTable);
 }
 BENCHMARK(Table_baseline)->Name("Table/baseline")->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace calccli {
 
@@ -74,6 +76,17 @@ public:
         m_inArray = inArray;
     }
 
+    // A member that is an object of numbers.
+    void object(std::string_view name,
+                std::initializer_list<std::pair<std::string_view, double>> members)
+    {
+        key(name);
+        open('{');
+        for (const auto &[field, number] : members)
+            member(field, number);
+        close('}');
+    }
+
     std::string take() { return std::move(m_text); }
 
 private:
@@ -121,31 +134,28 @@ std::string checkJson(const check::CheckInput &input, const check::CheckResult &
     json.member("he", result.he);
     json.member("lw", result.lw);
     json.member("area", result.area);
-    json.key("strengths");
-    json.open('{');
     if (butt) {
-        json.member("ft", result.strengths.ft);
-        json.member("fc", result.strengths.fc);
-        json.member("fv", result.strengths.fv);
+        json.object("strengths",
+                    {{"ft", result.strengths.ft},
+                     {"fc", result.strengths.fc},
+                     {"fv", result.strengths.fv}});
     } else {
-        json.member("fw", result.strengths.fw);
+        json.object("strengths", {{"fw", result.strengths.fw}});
     }
-    json.close('}');
     json.member("beta_f", result.betaF);
     json.member("alpha_f", result.alphaF);
     json.member("sigma", result.sigma);
     json.member("tau", result.tau);
     json.member("utilisation", result.utilisation);
-    json.key("capacity");
-    json.open('{');
     if (butt) {
-        json.member("tension", result.capacity.tension);
-        json.member("compression", result.capacity.compression);
+        json.object("capacity",
+                    {{"tension", result.capacity.tension},
+                     {"compression", result.capacity.compression},
+                     {"shear", result.capacity.shear}});
     } else {
-        json.member("normal", result.capacity.normal);
+        json.object("capacity",
+                    {{"normal", result.capacity.normal}, {"shear", result.capacity.shear}});
     }
-    json.member("shear", result.capacity.shear);
-    json.close('}');
     json.key("rules");
     json.open('[');
     for (const check::Rule &rule : result.rules) {

@@ -65,11 +65,13 @@ std::string quoted(std::string_view text)
     return "'" + std::string(text) + "'";
 }
 
-// One line naming the option, the value and what is wrong with it.
-std::string invalidText(std::string_view option, std::string_view value, const std::string &reason)
+// No T, but one line naming the option, the value and what is wrong with it.
+template<typename T>
+Parsed<T> refused(std::string_view option, std::string_view value, const std::string &reason)
 {
-    return "invalid value " + quoted(value) + " for option '" + std::string(option)
-        + "': " + reason;
+    return {std::nullopt,
+            "invalid value " + quoted(value) + " for option '" + std::string(option)
+                + "': " + reason};
 }
 
 // A finite number as the single calculation reads it, whatever the locale.
@@ -491,10 +493,7 @@ std::uint64_t Table::rows() const
 
 Parsed<Table> makeTable(const TableOptions &options)
 {
-    const auto invalid
-        = [](std::string_view option, std::string_view value, const std::string &reason) {
-              return Parsed<Table> {std::nullopt, invalidText(option, value, reason)};
-          };
+    const auto invalid = refused<Table>;
     Table table;
     const auto forms = parseChoices<weld::Form>(options.form);
     if (!forms)
@@ -618,8 +617,63 @@ private:
     bool m_failed = false;
 };
 
+// The texts around a row's values in one format: both formats write the same values in the
+// same order.
+struct RowLayout
+{
+    std::string_view header;
+    std::string_view beforeForm;
+    std::string_view beforeGrade;
+    std::string_view beforeElectrode;
+    std::string_view beforeHf;
+    std::string_view beforeLf;
+    std::string_view beforeF;
+    std::string_view beforeN;
+    std::string_view beforeV;
+    std::string_view afterLoads; // the status and the line end
+    std::string_view failed; // in place of the loads: empty ones, the status, the line end
+    // How a length is written.
+    std::string_view (Axis::*length)(std::uint64_t, Axis::TextBuffer &) const;
+};
+
+constexpr RowLayout CsvLayout = {
+    "form,grade,electrode,hf,lf,F,N,V,status\r\n",
+    "",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",ok\r\n",
+    ",,,,error\r\n",
+    &Axis::text,
+};
+
+constexpr RowLayout JsonLinesLayout = {
+    "",
+    R"({"form":")",
+    R"(","grade":")",
+    R"(","electrode":")",
+    R"(","hf":)",
+    R"(,"lf":)",
+    R"(,"F":)",
+    R"(,"N":)",
+    R"(,"V":)",
+    R"(,"status":"ok"})"
+    "\n",
+    R"(,"F":null,"N":null,"V":null,"status":"error"})"
+    "\n",
+    &Axis::jsonText,
+};
+
+// The header, then the rows.
 template<Format format> void writeRows(const Table &table, Output &out)
 {
+    constexpr const RowLayout &layout = format == Format::Csv ? CsvLayout : JsonLinesLayout;
+    out.startRow();
+    out.put(layout.header);
     Axis::TextBuffer hfBuffer;
     Axis::TextBuffer lfBuffer;
     weld::Input input;
@@ -631,60 +685,32 @@ template<Format format> void writeRows(const Table &table, Output &out)
                 input.electrode = electrode;
                 for (std::uint64_t h = 0; h < table.hf.size(); ++h) {
                     input.hf = table.hf.value(h);
-                    const std::string_view hfText = format == Format::Csv
-                        ? table.hf.text(h, hfBuffer)
-                        : table.hf.jsonText(h, hfBuffer);
+                    const std::string_view hfText = (table.hf.*layout.length)(h, hfBuffer);
                     for (std::uint64_t l = 0; l < table.lf.size(); ++l) {
                         if (!out.startRow())
                             return;
                         input.lf = table.lf.value(l);
                         const weld::Result result = weld::calculate(input);
-                        if constexpr (format == Format::Csv) {
-                            out.put(weld::name(form));
-                            out.put(',');
-                            out.put(weld::name(grade));
-                            out.put(',');
-                            out.put(weld::name(electrode));
-                            out.put(',');
-                            out.put(hfText);
-                            out.put(',');
-                            out.put(table.lf.text(l, lfBuffer));
-                            out.put(',');
-                            if (result.ok()) {
-                                out.put(result.f);
-                                out.put(',');
-                                out.put(result.n);
-                                out.put(',');
-                                out.put(result.v);
-                                out.put(std::string_view(",ok\r\n"));
-                            } else {
-                                out.put(std::string_view(",,,error\r\n"));
-                            }
+                        out.put(layout.beforeForm);
+                        out.put(weld::name(form));
+                        out.put(layout.beforeGrade);
+                        out.put(weld::name(grade));
+                        out.put(layout.beforeElectrode);
+                        out.put(weld::name(electrode));
+                        out.put(layout.beforeHf);
+                        out.put(hfText);
+                        out.put(layout.beforeLf);
+                        out.put((table.lf.*layout.length)(l, lfBuffer));
+                        if (result.ok()) {
+                            out.put(layout.beforeF);
+                            out.put(result.f);
+                            out.put(layout.beforeN);
+                            out.put(result.n);
+                            out.put(layout.beforeV);
+                            out.put(result.v);
+                            out.put(layout.afterLoads);
                         } else {
-                            out.put(std::string_view(R"({"form":")"));
-                            out.put(weld::name(form));
-                            out.put(std::string_view(R"(","grade":")"));
-                            out.put(weld::name(grade));
-                            out.put(std::string_view(R"(","electrode":")"));
-                            out.put(weld::name(electrode));
-                            out.put(std::string_view(R"(","hf":)"));
-                            out.put(hfText);
-                            out.put(std::string_view(R"(,"lf":)"));
-                            out.put(table.lf.jsonText(l, lfBuffer));
-                            if (result.ok()) {
-                                out.put(std::string_view(R"(,"F":)"));
-                                out.put(result.f);
-                                out.put(std::string_view(R"(,"N":)"));
-                                out.put(result.n);
-                                out.put(std::string_view(R"(,"V":)"));
-                                out.put(result.v);
-                                out.put(std::string_view(R"(,"status":"ok"})"
-                                                         "\n"));
-                            } else {
-                                out.put(std::string_view(
-                                    R"(,"F":null,"N":null,"V":null,"status":"error"})"
-                                    "\n"));
-                            }
+                            out.put(layout.failed);
                         }
                         out.endRow();
                     }
@@ -701,13 +727,10 @@ WriteResult write(const Table &table, Format format, const Sink &sink)
     // The fixed part of a row, three loads of at most 24 characters each and the two lengths.
     constexpr size_t FixedRoom = 200;
     Output out(sink, FixedRoom + table.hf.maxTextLength() + table.lf.maxTextLength());
-    if (format == Format::Csv) {
-        out.startRow();
-        out.put(std::string_view("form,grade,electrode,hf,lf,F,N,V,status\r\n"));
+    if (format == Format::Csv)
         writeRows<Format::Csv>(table, out);
-    } else {
+    else
         writeRows<Format::JsonLines>(table, out);
-    }
     out.flush();
     return out.result();
 }
@@ -767,31 +790,28 @@ std::uint64_t CheckTable::rows() const
 
 Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options)
 {
-    const auto refused
-        = [](std::string_view option, std::string_view value, const std::string &reason) {
-              return Parsed<CheckTable> {std::nullopt, invalidText(option, value, reason)};
-          };
+    const auto invalid = refused<CheckTable>;
     CheckTable table;
     const auto forms = parseChoices<weld::Form>(options.form);
     if (!forms)
-        return refused("--form", options.form, forms.error);
+        return invalid("--form", options.form, forms.error);
     std::optional<std::vector<check::Steel>> steels;
     if (options.steel) {
         auto parsed = parseChoices<check::Steel>(*options.steel);
         if (!parsed)
-            return refused("--steel", *options.steel, parsed.error);
+            return invalid("--steel", *options.steel, parsed.error);
         steels = std::move(parsed.value);
     }
     std::optional<std::vector<check::Electrode>> electrodes;
     if (options.electrode) {
         auto parsed = parseChoices<check::Electrode>(*options.electrode);
         if (!parsed)
-            return refused("--electrode", *options.electrode, parsed.error);
+            return invalid("--electrode", *options.electrode, parsed.error);
         electrodes = std::move(parsed.value);
     }
     const auto grades = parseChoices<weld::Grade>(options.grade);
     if (!grades)
-        return refused("--grade", options.grade, grades.error);
+        return invalid("--grade", options.grade, grades.error);
     table.forms = *forms;
     table.grades = *grades;
     const bool anyButt = std::any_of(table.forms.begin(), table.forms.end(), isButt);
@@ -822,7 +842,7 @@ Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options)
         }
         auto parsed = Axis::parse(*axis.written);
         if (!parsed)
-            return refused(axis.option, *axis.written, parsed.error);
+            return invalid(axis.option, *axis.written, parsed.error);
         axis.axis = std::move(*parsed.value);
     }
 
@@ -850,7 +870,7 @@ Parsed<CheckTable> makeCheckTable(const CheckTableOptions &options)
             check::CheckInput probe;
             probe.*axis.field = value;
             if (const std::optional<check::InputError> error = check::validate(probe))
-                return refused(axis.option, *axis.written, error->message);
+                return invalid(axis.option, *axis.written, error->message);
         }
     }
 

@@ -128,6 +128,20 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The sheet of `in`, saved into `dir` as `name`: its path, or nothing when the save failed.
+QString savedSheet(const QTemporaryDir &dir, const weld::Input &in, const QString &name)
+{
+    const auto document = sheet::makeDocument(sheet::calculate(in, Time));
+    const QString path = dir.filePath(name);
+    return sheet::save(*document, path).ok() ? path : QString();
+}
+
+// One file of an ODF package.
+QByteArray odfPart(const QString &odt, const QString &part)
+{
+    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, part});
+}
+
 // The report's lines as TJointrix writes them into a view of their own.
 void writeReport(const weld::Input &in, QTextDocument *document)
 {
@@ -287,8 +301,7 @@ void TestSheet::content()
 
     QTextDocument fromHtml;
     fromHtml.setHtml(QString::fromUtf8(readAll(html)));
-    const QByteArray contentXml
-        = run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")});
+    const QByteArray contentXml = odfPart(odt, QStringLiteral("content.xml"));
     QVERIFY(!contentXml.isEmpty());
     const QByteArray pdfText
         = run(QStringLiteral("pdftotext"),
@@ -380,11 +393,11 @@ void TestSheet::reportKeepsItsFormats()
 
 void TestSheet::pdfIsA4WithEmbeddedFonts()
 {
-    const auto document = sheet::makeDocument(sheet::calculate(
-        input(weld::Form::SingleFillet, weld::Grade::First, weld::Electrode::E43, 10, 1000), Time));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    QVERIFY(sheet::save(*document, pdf).ok());
+    const QString pdf = savedSheet(
+        dir, input(weld::Form::SingleFillet, weld::Grade::First, weld::Electrode::E43, 10, 1000),
+        QStringLiteral("sheet.pdf"));
+    QVERIFY(!pdf.isEmpty());
 
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
     QVERIFY2(info.contains(QRegularExpression(
@@ -410,19 +423,16 @@ void TestSheet::pdfIsA4WithEmbeddedFonts()
 // text in the same size; its one master page is A4 with margins of 2 cm, as the PDF's pages.
 void TestSheet::odfPageAndFaces()
 {
-    const auto document = sheet::makeDocument(sheet::calculate(
-        input(weld::Form::Butt, weld::Grade::First, weld::Electrode::E50, 10, 1000), Time));
     QTemporaryDir dir;
-    const QString odt = dir.filePath(QStringLiteral("sheet.odt"));
-    QVERIFY(sheet::save(*document, odt).ok());
+    const QString odt = savedSheet(
+        dir, input(weld::Form::Butt, weld::Grade::First, weld::Electrode::E50, 10, 1000),
+        QStringLiteral("sheet.odt"));
+    QVERIFY(!odt.isEmpty());
     QVERIFY(run(QStringLiteral("unzip"), {QStringLiteral("-tqq"), odt}).isEmpty());
-    const QByteArray manifest
-        = run(QStringLiteral("unzip"),
-              {QStringLiteral("-p"), odt, QStringLiteral("META-INF/manifest.xml")});
+    const QByteArray manifest = odfPart(odt, QStringLiteral("META-INF/manifest.xml"));
     QVERIFY2(manifest.contains("manifest:full-path=\"styles.xml\""), manifest.constData());
 
-    const QByteArray styles
-        = run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("styles.xml")});
+    const QByteArray styles = odfPart(odt, QStringLiteral("styles.xml"));
     QHash<QString, QXmlStreamAttributes> layouts;
     QString layout;
     QStringList masterLayouts;
@@ -448,8 +458,7 @@ void TestSheet::odfPageAndFaces()
          {"fo:margin-top", "fo:margin-bottom", "fo:margin-left", "fo:margin-right"})
         QCOMPARE(page.value(QLatin1String(side)), QLatin1String("2cm"));
 
-    const QByteArray content
-        = run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")});
+    const QByteArray content = odfPart(odt, QStringLiteral("content.xml"));
     QXmlStreamReader spans(content);
     int checked = 0;
     while (!spans.atEnd()) {
@@ -470,11 +479,11 @@ void TestSheet::odfPageAndFaces()
 // The HTML names the same two faces wherever it names a face.
 void TestSheet::htmlFaces()
 {
-    const auto document = sheet::makeDocument(sheet::calculate(
-        input(weld::Form::DoubleFillet, weld::Grade::First, weld::Electrode::E43, 8, 200), Time));
     QTemporaryDir dir;
-    const QString html = dir.filePath(QStringLiteral("sheet.html"));
-    QVERIFY(sheet::save(*document, html).ok());
+    const QString html = savedSheet(
+        dir, input(weld::Form::DoubleFillet, weld::Grade::First, weld::Electrode::E43, 8, 200),
+        QStringLiteral("sheet.html"));
+    QVERIFY(!html.isEmpty());
     const QString markup = QString::fromUtf8(readAll(html));
     static const QRegularExpression family(QStringLiteral("font-family:([^;\"]*)"));
     QStringList named;
