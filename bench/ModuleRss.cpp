@@ -6,13 +6,12 @@
 // With --warm-fonts the host shows Chinese text of its own first, as a real host of the tool
 // does, so that the first load of a CJK font is not counted as the module's.
 
-#include "jointrix/jointrix.h"
+#include "LoadedModule.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,15 +62,13 @@ int main(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
-    void *module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "jointrix-module-rss: %s\n", dlerror());
+    LoadedModule module;
+    if (!module.load(argv[1])) {
+        std::fprintf(stderr, "jointrix-module-rss: %s\n", module.error().c_str());
         return 2;
     }
-    const auto show = reinterpret_cast<JxLxToolShowFunc>(dlsym(module, "LxToolShow"));
-    const auto free = reinterpret_cast<JxFreeFormFunc>(dlsym(module, "FreeForm"));
-    if (!show || !free)
-        return 2;
+    const JxLxToolShowFunc show = module.LxToolShow;
+    const JxFreeFormFunc free = module.FreeForm;
 
     QWidget host;
     host.resize(1023, 738);
@@ -104,6 +101,6 @@ int main(int argc, char **argv)
         = {{"loaded", loaded}, {"shown", shown}, {"freed", freed}, {"cycled", cycled}};
     for (const auto &[name, sample] : samples)
         std::printf("%s %ld\nanon-%s %ld\n", name, sample.resident, name, sample.anonymous);
-    dlclose(module);
+    module.unload();
     return 0;
 }

@@ -2,6 +2,7 @@
 // inside a container widget of its main window, and on close frees the tool, lets the event
 // loop release it and unloads the module.
 
+#include "LoadedModule.h"
 #include "jointrix/jointrix.h"
 #include "jointrix/version.h"
 #include "platform/cmdline/CmdLine.h"
@@ -24,8 +25,6 @@
 #include <QTextEdit>
 #include <QTranslator>
 
-#include <dlfcn.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -39,9 +38,9 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2; // bad usage, or a module that cannot be loaded or lacks an export
 
-// The room a size control has around the tool: the tool gets its width - 199 and height - 122.
-constexpr int AroundToolWidth = 199;
-constexpr int AroundToolHeight = 122;
+// The room a size control has around the tool.
+constexpr int AroundToolWidth = JOINTRIX_SIZE_CONTROL_MARGIN_WIDTH;
+constexpr int AroundToolHeight = JOINTRIX_SIZE_CONTROL_MARGIN_HEIGHT;
 // The smallest size control that shows every control of the tool, worked out from the tool's
 // anchors. Its group box stretches with the width while the lists and fields in it stay put:
 // at 740 wide (the fields' right edge, 470, plus the box's 3 pixel frame, plus the 267 the
@@ -274,39 +273,25 @@ Platform choosePlatform(int argc, char **argv)
     return {requested, true};
 }
 
-struct Module
-{
-    void *handle = nullptr;
-    JxLxToolShowFunc show = nullptr;
-    JxFreeFormFunc free = nullptr;
-};
-
 // One clear line and false when the module cannot be loaded or lacks an export.
-bool loadModule(const std::string &path, Module &module)
+bool loadModule(const std::string &path, LoadedModule &module)
 {
-    module.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module.handle) {
-        std::fprintf(stderr, "jointrix-host: cannot load the module: %s\n", dlerror());
-        return false;
-    }
-    module.show = reinterpret_cast<JxLxToolShowFunc>(dlsym(module.handle, "LxToolShow"));
-    module.free = reinterpret_cast<JxFreeFormFunc>(dlsym(module.handle, "FreeForm"));
-    const char *missing = !module.show ? "LxToolShow" : !module.free ? "FreeForm" : nullptr;
-    if (missing) {
+    if (module.load(path.c_str()))
+        return true;
+    if (module.missingExport()) {
         std::fprintf(stderr, "jointrix-host: the module %s lacks the export %s\n", path.c_str(),
-                     missing);
-        dlclose(module.handle);
-        module.handle = nullptr;
-        return false;
+                     module.missingExport());
+    } else {
+        std::fprintf(stderr, "jointrix-host: cannot load the module: %s\n", module.error().c_str());
     }
-    return true;
+    return false;
 }
 
 // The host's main window: the size control of the tool, with the container as its centre.
 class THostWindow : public QMainWindow
 {
 public:
-    explicit THostWindow(const Module &module, QWidget *parent = nullptr)
+    explicit THostWindow(const LoadedModule &module, QWidget *parent = nullptr)
         : QMainWindow(parent)
         , m_module(module)
         , m_container(new QWidget(this))
@@ -326,7 +311,7 @@ public:
     {
         if (m_toolShown) {
             m_toolShown = false;
-            m_module.free();
+            m_module.FreeForm();
         }
     }
     void setToolShown() { m_toolShown = true; }
@@ -339,7 +324,7 @@ protected:
     }
 
 private:
-    Module m_module;
+    const LoadedModule &m_module;
     QWidget *m_container;
     bool m_toolShown = false;
 };
@@ -432,7 +417,7 @@ int main(int argc, char **argv)
             options.module = programDir.filePath(QStringLiteral("../lib/libjointrix.so"));
     }
 
-    Module module;
+    LoadedModule module;
     if (!loadModule(options.module.toStdString(), module))
         return ExitUsage;
 
@@ -446,7 +431,7 @@ int main(int argc, char **argv)
 
         // Errors of LxToolShow arrive as exceptions; a host reports them as it sees fit.
         try {
-            module.show(&app, &sizeControl, host.container());
+            module.LxToolShow(&app, &sizeControl, host.container());
             host.setToolShown();
         } catch (const std::exception &e) {
             std::fprintf(stderr, "jointrix-host: the tool could not be shown: %s\n", e.what());
@@ -507,6 +492,6 @@ int main(int argc, char **argv)
         // The tool is released by a posted event: give it its event-loop turn before unloading.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    dlclose(module.handle);
+    module.unload();
     return status;
 }

@@ -64,10 +64,14 @@ typedef struct JxExceptionManager JxExceptionManager;
 
 // --- The tool ------------------------------------------------------------------------------
 
+// What a size control has beyond the tool, in pixels: the room a host keeps for its own frame,
+// caption and bars around the container.
+enum { JOINTRIX_SIZE_CONTROL_MARGIN_WIDTH = 199, JOINTRIX_SIZE_CONTROL_MARGIN_HEIGHT = 122 };
+
 // Builds a new calculator window, owned by `application` (the host's QApplication, or any
 // QObject whose destruction should end the window), as a borderless child of `container` at
-// 0, 0, sized to the width of `sizeControl` minus 199 and its height minus 122 (read once, at
-// least 0), and shows it. The container gets a native window first. Each call builds a new
+// 0, 0, sized to the size of `sizeControl` less the margin above (read once, at least 0), and
+// shows it. The container gets a native window first. Each call builds a new
 // window; the module remembers only the newest. Arguments are not checked.
 JOINTRIX_EXPORT void JOINTRIX_CALL LxToolShow(QObject *application, QWidget *sizeControl,
                                               QWidget *container);

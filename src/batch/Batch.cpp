@@ -617,8 +617,63 @@ private:
     bool m_failed = false;
 };
 
+// The texts around a row's values in one format: both formats write the same values in the
+// same order.
+struct RowLayout
+{
+    std::string_view header;
+    std::string_view beforeForm;
+    std::string_view beforeGrade;
+    std::string_view beforeElectrode;
+    std::string_view beforeHf;
+    std::string_view beforeLf;
+    std::string_view beforeF;
+    std::string_view beforeN;
+    std::string_view beforeV;
+    std::string_view afterLoads; // the status and the line end
+    std::string_view failed; // in place of the loads: empty ones, the status, the line end
+    // How a length is written.
+    std::string_view (Axis::*length)(std::uint64_t, Axis::TextBuffer &) const;
+};
+
+constexpr RowLayout CsvLayout = {
+    "form,grade,electrode,hf,lf,F,N,V,status\r\n",
+    "",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",",
+    ",ok\r\n",
+    ",,,,error\r\n",
+    &Axis::text,
+};
+
+constexpr RowLayout JsonLinesLayout = {
+    "",
+    R"({"form":")",
+    R"(","grade":")",
+    R"(","electrode":")",
+    R"(","hf":)",
+    R"(,"lf":)",
+    R"(,"F":)",
+    R"(,"N":)",
+    R"(,"V":)",
+    R"(,"status":"ok"})"
+    "\n",
+    R"(,"F":null,"N":null,"V":null,"status":"error"})"
+    "\n",
+    &Axis::jsonText,
+};
+
+// The header, then the rows.
 template<Format format> void writeRows(const Table &table, Output &out)
 {
+    constexpr const RowLayout &layout = format == Format::Csv ? CsvLayout : JsonLinesLayout;
+    out.startRow();
+    out.put(layout.header);
     Axis::TextBuffer hfBuffer;
     Axis::TextBuffer lfBuffer;
     weld::Input input;
@@ -630,60 +685,32 @@ template<Format format> void writeRows(const Table &table, Output &out)
                 input.electrode = electrode;
                 for (std::uint64_t h = 0; h < table.hf.size(); ++h) {
                     input.hf = table.hf.value(h);
-                    const std::string_view hfText = format == Format::Csv
-                        ? table.hf.text(h, hfBuffer)
-                        : table.hf.jsonText(h, hfBuffer);
+                    const std::string_view hfText = (table.hf.*layout.length)(h, hfBuffer);
                     for (std::uint64_t l = 0; l < table.lf.size(); ++l) {
                         if (!out.startRow())
                             return;
                         input.lf = table.lf.value(l);
                         const weld::Result result = weld::calculate(input);
-                        if constexpr (format == Format::Csv) {
-                            out.put(weld::name(form));
-                            out.put(',');
-                            out.put(weld::name(grade));
-                            out.put(',');
-                            out.put(weld::name(electrode));
-                            out.put(',');
-                            out.put(hfText);
-                            out.put(',');
-                            out.put(table.lf.text(l, lfBuffer));
-                            out.put(',');
-                            if (result.ok()) {
-                                out.put(result.f);
-                                out.put(',');
-                                out.put(result.n);
-                                out.put(',');
-                                out.put(result.v);
-                                out.put(std::string_view(",ok\r\n"));
-                            } else {
-                                out.put(std::string_view(",,,error\r\n"));
-                            }
+                        out.put(layout.beforeForm);
+                        out.put(weld::name(form));
+                        out.put(layout.beforeGrade);
+                        out.put(weld::name(grade));
+                        out.put(layout.beforeElectrode);
+                        out.put(weld::name(electrode));
+                        out.put(layout.beforeHf);
+                        out.put(hfText);
+                        out.put(layout.beforeLf);
+                        out.put((table.lf.*layout.length)(l, lfBuffer));
+                        if (result.ok()) {
+                            out.put(layout.beforeF);
+                            out.put(result.f);
+                            out.put(layout.beforeN);
+                            out.put(result.n);
+                            out.put(layout.beforeV);
+                            out.put(result.v);
+                            out.put(layout.afterLoads);
                         } else {
-                            out.put(std::string_view(R"({"form":")"));
-                            out.put(weld::name(form));
-                            out.put(std::string_view(R"(","grade":")"));
-                            out.put(weld::name(grade));
-                            out.put(std::string_view(R"(","electrode":")"));
-                            out.put(weld::name(electrode));
-                            out.put(std::string_view(R"(","hf":)"));
-                            out.put(hfText);
-                            out.put(std::string_view(R"(,"lf":)"));
-                            out.put(table.lf.jsonText(l, lfBuffer));
-                            if (result.ok()) {
-                                out.put(std::string_view(R"(,"F":)"));
-                                out.put(result.f);
-                                out.put(std::string_view(R"(,"N":)"));
-                                out.put(result.n);
-                                out.put(std::string_view(R"(,"V":)"));
-                                out.put(result.v);
-                                out.put(std::string_view(R"(,"status":"ok"})"
-                                                         "\n"));
-                            } else {
-                                out.put(std::string_view(
-                                    R"(,"F":null,"N":null,"V":null,"status":"error"})"
-                                    "\n"));
-                            }
+                            out.put(layout.failed);
                         }
                         out.endRow();
                     }
@@ -700,13 +727,10 @@ WriteResult write(const Table &table, Format format, const Sink &sink)
     // The fixed part of a row, three loads of at most 24 characters each and the two lengths.
     constexpr size_t FixedRoom = 200;
     Output out(sink, FixedRoom + table.hf.maxTextLength() + table.lf.maxTextLength());
-    if (format == Format::Csv) {
-        out.startRow();
-        out.put(std::string_view("form,grade,electrode,hf,lf,F,N,V,status\r\n"));
+    if (format == Format::Csv)
         writeRows<Format::Csv>(table, out);
-    } else {
+    else
         writeRows<Format::JsonLines>(table, out);
-    }
     out.flush();
     return out.result();
 }

@@ -37,23 +37,6 @@ TbsSkinMessage *ensurePromptBox()
     return g_promptBox;
 }
 
-// The title of every prompt of the fields, skinned or plain.
-QString promptTitle()
-{
-    return QStringLiteral("提示信息");
-}
-
-// The plain exclamation box, titled as every prompt of the fields, owned by `owner`'s window.
-void showPlainPrompt(const QString &message, QWidget *owner)
-{
-    msgbox::Request request;
-    request.text = message;
-    request.title = promptTitle();
-    request.kind = msgbox::Kind::Exclamation;
-    request.owner = owner;
-    msgbox::show(request);
-}
-
 // The padding of PadDecimals stops here, so an absurd Mydec cannot build a gigantic text.
 constexpr int MaxPadDecimals = 255;
 
@@ -279,16 +262,16 @@ void TLxEdit::ShowPrompt(const QString &message)
         TbsSkinMessage *box = ensurePromptBox();
         box->setSkinData(m_skindate);
         box->setCtrlSkinData(m_skindate);
-        box->showMessage(message, window(), promptTitle());
+        box->showMessage(message, window(), msgbox::promptTitle());
         QCoreApplication::processEvents();
         return;
     }
-    showPlainPrompt(message, window());
+    msgbox::showPrompt(window(), message);
 }
 
 void TLxEdit::showInvalidData()
 {
-    showPlainPrompt(QStringLiteral("数据非法！"), window());
+    msgbox::showPrompt(window(), QStringLiteral("数据非法！"));
 }
 
 bool TLxEdit::CheckDataValidity()

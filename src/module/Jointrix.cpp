@@ -20,9 +20,8 @@ namespace {
 
 class TWindowOwner;
 
-// What the host's size control has beyond the tool: the tool takes its size less this margin,
-// the room a host keeps for its own frame, caption and bars around the container.
-constexpr QSize SizeControlMargin(199, 122);
+constexpr QSize SizeControlMargin(JOINTRIX_SIZE_CONTROL_MARGIN_WIDTH,
+                                  JOINTRIX_SIZE_CONTROL_MARGIN_HEIGHT);
 
 // Module-wide values that hold Qt objects. Allocated on the first show and released by the Qt
 // clean-up while a QApplication still exists; a global with a destructor would run when Qt is

@@ -305,13 +305,9 @@ WriteResult write(const QTextDocument &document, Format format, QIODevice *devic
         device->write((document.toPlainText() + QLatin1Char('\n')).toUtf8());
         break;
     }
-    // A file keeps the first write error, so no single write above needs its own check. What
-    // is still buffered is written here: a QSaveFile's commit would flush it too, but would
-    // not notice when that fails and put the cut-off file in place.
-    if (auto *file = qobject_cast<QFileDevice *>(device)) {
-        if (!file->flush() || file->error() != QFileDevice::NoError)
-            return {file->errorString()};
-    }
+    // No single write above needs its own check: a file keeps its first write error.
+    if (auto *file = qobject_cast<QFileDevice *>(device); file && !savefile::flush(*file))
+        return {file->errorString()};
     return {};
 }
 

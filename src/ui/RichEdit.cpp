@@ -48,28 +48,7 @@ const SheetFilter SheetFilters[] = {
     {sheet::Format::Text, u"纯文本 (*.txt)"},
 };
 
-const QString MessageTitle = QStringLiteral("提示信息");
-
-// Errors must not cross Qt's event loop: a menu entry's error ends here and goes to the
-// module's general error handling, like a window handler's.
-template<typename Handler> void guarded(Handler &&handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        crashlog::handle(std::current_exception());
-    }
-}
-
-void showMessage(QWidget *owner, const QString &text)
-{
-    msgbox::Request request;
-    request.text = text;
-    request.title = MessageTitle;
-    request.kind = msgbox::Kind::Exclamation;
-    request.owner = owner;
-    msgbox::show(request);
-}
+using crashlog::guarded;
 
 } // namespace
 
@@ -157,9 +136,9 @@ void TRxRichEdit::saveSheetAs()
     const auto document = sheet::makeDocument(*m_calculation);
     const sheet::WriteResult result = sheet::save(*document, fileName, *format);
     if (!result.ok()) {
-        showMessage(window(),
-                    QStringLiteral("计算书未能保存到 %1：%2")
-                        .arg(QDir::toNativeSeparators(fileName), result.error));
+        msgbox::showPrompt(window(),
+                           QStringLiteral("计算书未能保存到 %1：%2")
+                               .arg(QDir::toNativeSeparators(fileName), result.error));
     }
 }
 
@@ -188,5 +167,5 @@ void TRxRichEdit::printOrPreview(bool preview)
     request.paint = [&document](QPrinter *target) { sheet::print(*document, target); };
     request.owner = window();
     if (dialogs::print(request) && !preview && printer.printerState() == QPrinter::Error)
-        showMessage(window(), QStringLiteral("计算书未能打印。"));
+        msgbox::showPrompt(window(), QStringLiteral("计算书未能打印。"));
 }

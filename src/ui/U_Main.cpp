@@ -48,16 +48,7 @@ T *expect(QWidget *form, const char *name, const char *className, QString &missi
     return object;
 }
 
-// Errors must not cross Qt's event loop: a handler's error ends at its boundary and goes to
-// the module's general error handling.
-template<typename Handler> void guarded(Handler &&handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        crashlog::handle(std::current_exception());
-    }
-}
+using crashlog::guarded;
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // A host that ends in one of the orders the module's unload has to survive; run by tst_module.
 // Prints "probe: done" once its checks have passed, and fails loudly otherwise.
 
-#include "ModuleHost.h"
+#include "LoadedModule.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -43,9 +43,9 @@ int main(int argc, char **argv)
 
     auto app = std::make_unique<QApplication>(argc, argv);
     app->setObjectName(QStringLiteral("host-application"));
-    ModuleHost module;
-    if (!module.load())
-        return fail(dlerror());
+    LoadedModule module;
+    if (!module.load(JOINTRIX_MODULE_PATH))
+        return fail(module.error().c_str());
 
     if (!std::strcmp(mode, "open")) {
         g_keptHostWindow = new QWidget;

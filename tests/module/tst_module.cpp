@@ -1,6 +1,6 @@
 // The module as a host sees it: loaded with dlopen, driven through its exports.
 
-#include "ModuleHost.h"
+#include "LoadedModule.h"
 
 #include "platform/sharemem/ShareMem.h"
 
@@ -96,12 +96,12 @@ private Q_SLOTS:
     void detachIsSafeInEveryOrder();
 
 private:
-    ModuleHost m_module;
+    LoadedModule m_module;
 };
 
 void TestModule::initTestCase()
 {
-    QVERIFY2(m_module.load(), dlerror());
+    QVERIFY2(m_module.load(JOINTRIX_MODULE_PATH), m_module.error().c_str());
 }
 
 void TestModule::freeFormBeforeAnyShow()
@@ -478,7 +478,7 @@ void TestModule::unloadLeavesTheHostIntact()
     QCoreApplication::processEvents();
 
     // Loading again gives a working module.
-    QVERIFY(m_module.load());
+    QVERIFY(m_module.load(JOINTRIX_MODULE_PATH));
     m_module.LxToolShow(qApp, &host.sizeControl, host.container);
     QVERIFY(toolIn(host.container));
     m_module.FreeForm();

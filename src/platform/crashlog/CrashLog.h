@@ -39,6 +39,17 @@ void handle(const char *message);
 // valid until the next call on the same thread.
 const char *currentExceptionText();
 
+// Runs a handler the event loop calls. Errors must not cross Qt's event loop: a handler's error
+// ends here and goes to handle().
+template<typename Handler> void guarded(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        handle(std::current_exception());
+    }
+}
+
 } // namespace crashlog
 
 // The text an error is reported by: what() of a std::exception, a fixed text otherwise.

@@ -72,6 +72,21 @@ std::unique_ptr<QMessageBox> makeBox(const Request &request)
     return box;
 }
 
+QString promptTitle()
+{
+    return QStringLiteral("提示信息");
+}
+
+void showPrompt(QWidget *owner, const QString &text)
+{
+    Request request;
+    request.text = text;
+    request.title = promptTitle();
+    request.kind = Kind::Exclamation;
+    request.owner = owner;
+    show(request);
+}
+
 void showModal(const Request &request)
 {
     const std::unique_ptr<QMessageBox> box = makeBox(request);

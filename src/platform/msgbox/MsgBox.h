@@ -58,6 +58,12 @@ using Handler = std::function<void(const Request &)>;
 // default handler runs.
 void show(const Request &request);
 
+// The title of the module's prompts, skinned or plain.
+QString promptTitle();
+// A prompt in the plain box: `text` with the exclamation icon and promptTitle(), owned by
+// `owner`.
+void showPrompt(QWidget *owner, const QString &text);
+
 // The default handler: a modal box built by makeBox(), run with exec().
 void showModal(const Request &request);
 

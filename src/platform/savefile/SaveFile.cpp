@@ -33,15 +33,18 @@ bool TSaveTarget::open()
     return true;
 }
 
+bool savefile::flush(QFileDevice &file)
+{
+    return file.flush() && file.error() == QFileDevice::NoError;
+}
+
 bool TSaveTarget::commit()
 {
     if (!m_file) {
         m_error = QStringLiteral("not open");
         return false;
     }
-    // A file keeps its first write error. A save file's commit would write out the buffer too,
-    // but would not notice when that fails and put the cut-off file in place.
-    if (!m_file->flush() || m_file->error() != QFileDevice::NoError) {
+    if (!savefile::flush(*m_file)) {
         m_error = m_file->errorString();
         return false;
     }

@@ -5,6 +5,16 @@
 
 #include <memory>
 
+namespace savefile {
+
+// Writes out what `file` still buffers; false when that or any write before it failed (a file
+// keeps its first write error, so the writes need no check of their own). A QSaveFile's commit
+// would write out the buffer too, but would not notice when that fails and put the cut-off file
+// in place.
+bool flush(QFileDevice &file);
+
+} // namespace savefile
+
 // A file written whole or not at all. A regular file, or one that does not exist yet, is
 // written through a QSaveFile and replaces the old one only when commit() succeeds. Anything
 // else that exists is written in place: renaming a finished file over a device or a pipe would

@@ -46,14 +46,12 @@ public:
     TbsSkinData *CtrlSkinData() const { return m_ctrlSkinData; }
     void setCtrlSkinData(TbsSkinData *skinData) { m_ctrlSkinData = skinData; }
 
-    static QString defaultTitle() { return QStringLiteral("提示信息"); }
-
     // The look taken from the two skin-data objects; none when neither holds a loaded skin.
     std::optional<msgbox::Appearance> appearance() const;
 
     // Shows `text` modally through msgbox::show() and returns once the box is closed.
     void showMessage(const QString &text, QWidget *owner = nullptr,
-                     const QString &title = defaultTitle()) const;
+                     const QString &title = msgbox::promptTitle()) const;
 
 private:
     QPointer<TbsSkinData> m_skinData;
