@@ -83,7 +83,10 @@ constexpr std::string_view ButtStrengthClause = "11.2.1";
 
 constexpr double SiteFactor = 0.9;
 constexpr double OneSidedFactor = 0.85;
-constexpr double ThroatFactor = 0.7;
+// The throat is 0.7 hf, taken as 7 hf / 10: a leg written with few decimals then gives the
+// double nearest its decimal throat and area (4.2 for hf 6, not 4.199999999999999), as an
+// engineer checking the numbers by hand expects.
+constexpr double ThroatTenths = 7;
 constexpr double BetaStatic = 1.22;
 constexpr double BetaDynamic = 1.0;
 
@@ -162,9 +165,9 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     const bool lap = in.form == weld::Form::Lap;
 
     r.welds = weldCount(in.form);
-    r.he = ThroatFactor * in.hf;
+    r.he = ThroatTenths * in.hf / 10;
     r.lw = in.lf - 2 * in.hf;
-    r.area = r.lw > 0 ? r.welds * r.he * r.lw : 0;
+    r.area = r.lw > 0 ? r.welds * (ThroatTenths * in.hf) * r.lw / 10 : 0;
     r.strengths.fw = baseStrengths(in).fw * reductionFactor(in);
     const double beta = in.dynamic ? BetaDynamic : BetaStatic;
     double alpha = 1;

@@ -169,6 +169,8 @@ class TestCheck : public QObject
 
 private Q_SLOTS:
     void workedExample_();
+    void throatAndAreaAsWritten_data();
+    void throatAndAreaAsWritten();
     void rulesInOrder_data();
     void rulesInOrder();
     void ruleFailing_data();
@@ -220,6 +222,33 @@ void TestCheck::workedExample_()
     QCOMPARE(r.rules[0].provided, 184.0);
     QCOMPARE(r.rules[1].required, 5.0);
     QCOMPARE(r.rules[1].provided, 8.0);
+}
+
+// A throat and an area written with few decimals come out as the double of that decimal,
+// which the JSON then prints as written: 0.7 × 6 taken as a product would be 4.199999999999999.
+void TestCheck::throatAndAreaAsWritten_data()
+{
+    QTest::addColumn<CheckInput>("input");
+    QTest::addColumn<double>("he");
+    QTest::addColumn<double>("area");
+
+    CheckInput in = workedExample();
+    QTest::newRow("worked example") << in << 5.6 << 2060.8;
+    in.hf = 6;
+    QTest::newRow("hf 6") << in << 4.2 << 1579.2;
+    in.hf = 5.5;
+    in.form = Form::SingleFillet;
+    QTest::newRow("hf 5.5 single") << in << 3.85 << 727.65;
+}
+
+void TestCheck::throatAndAreaAsWritten()
+{
+    QFETCH(CheckInput, input);
+    QFETCH(double, he);
+    QFETCH(double, area);
+    const CheckResult r = check::evaluate(input);
+    QCOMPARE(r.he, he);
+    QCOMPARE(r.area, area);
 }
 
 void TestCheck::rulesInOrder_data()

@@ -769,8 +769,8 @@ void TestCli::checkJson()
     QCOMPARE(json.value(QLatin1String("code")).toString(), QStringLiteral("GB 50017-2017"));
     QCOMPARE(json.value(QLatin1String("welds")).toInt(), 2);
     // Numbers in the shortest text that reads back to the same double.
-    QVERIFY2(run.out.contains(QLatin1String(R"("he":5.6,"lw":184,)")), qPrintable(run.out));
-    QCOMPARE(json.value(QLatin1String("area")).toDouble(), 2 * (0.7 * 8) * 184);
+    QVERIFY2(run.out.contains(QLatin1String(R"("he":5.6,"lw":184,"area":2060.8,)")),
+             qPrintable(run.out));
     QCOMPARE(json.value(QLatin1String("strengths")).toObject().keys(),
              QStringList {QStringLiteral("fw")});
     QCOMPARE(

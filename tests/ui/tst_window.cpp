@@ -19,11 +19,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -148,6 +151,8 @@ private Q_SLOTS:
     void emptiedLengthGivesMinusOne();
     void keys_data();
     void keys();
+    void reportIsReadOnly_data();
+    void reportIsReadOnly();
     void pressChecksTheFocusedField_data();
     void pressChecksTheFocusedField();
     void skin_data();
@@ -234,7 +239,7 @@ void TestWindow::builtFromDescription()
     QCOMPARE(w.RxRichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(w.RxRichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(w.RxRichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
-    QVERIFY(!w.RxRichEdit1->isReadOnly());
+    QVERIFY(w.RxRichEdit1->isReadOnly());
 
     QCOMPARE(w.BtnOk->text(), QStringLiteral(" 计 算"));
     QVERIFY(w.BtnOk->isDefault());
@@ -587,8 +592,9 @@ void TestWindow::keys_data()
         << QStringLiteral("cbb_Style") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
     QTest::newRow("Enter on the button")
         << QStringLiteral("BtnOk") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-    QTest::newRow("Enter in the report types a line")
-        << QStringLiteral("RxRichEdit1") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    // The report is read-only: it takes no Enter, so the window gets it.
+    QTest::newRow("Enter in the report")
+        << QStringLiteral("RxRichEdit1") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     QTest::newRow("Esc in a field")
         << QStringLiteral("edt_Lf") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
     QTest::newRow("Esc in the report")
@@ -611,6 +617,79 @@ void TestWindow::keys()
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     const QStringList lines = reportLines(*f.window);
     QCOMPARE(lines.value(0) == QStringLiteral("单边角焊缝连接计算："), calculates);
+}
+
+// How a user might try to change the report.
+enum class ReportEdit : quint8 { Typing, Backspace, Delete, CtrlV, ShiftInsert, CtrlX, Drop };
+Q_DECLARE_METATYPE(ReportEdit)
+
+void TestWindow::reportIsReadOnly_data()
+{
+    QTest::addColumn<ReportEdit>("edit");
+
+    QTest::newRow("typing") << ReportEdit::Typing;
+    QTest::newRow("Backspace") << ReportEdit::Backspace;
+    QTest::newRow("Delete") << ReportEdit::Delete;
+    QTest::newRow("Ctrl+V") << ReportEdit::CtrlV;
+    QTest::newRow("Shift+Insert") << ReportEdit::ShiftInsert;
+    QTest::newRow("Ctrl+X") << ReportEdit::CtrlX;
+    QTest::newRow("a drop") << ReportEdit::Drop;
+}
+
+void TestWindow::reportIsReadOnly()
+{
+    QFETCH(ReportEdit, edit);
+    Fixture f;
+    f.window->BtnOk->click();
+    auto *report = f.window->findChild<QTextEdit *>(QStringLiteral("RxRichEdit1"));
+    QVERIFY(report);
+    const QString written = report->toHtml();
+    report->setFocus(Qt::OtherFocusReason);
+    // Selecting and copying stay.
+    QTest::keyClick(report, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(report, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), report->toPlainText());
+    QGuiApplication::clipboard()->setText(QStringLiteral("notes"));
+
+    switch (edit) {
+    case ReportEdit::Typing:
+        QTest::keyClicks(report, QStringLiteral("notes"));
+        break;
+    case ReportEdit::Backspace:
+        QTest::keyClick(report, Qt::Key_Backspace);
+        break;
+    case ReportEdit::Delete:
+        QTest::keyClick(report, Qt::Key_Delete);
+        break;
+    case ReportEdit::CtrlV:
+        QTest::keyClick(report, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case ReportEdit::ShiftInsert:
+        QTest::keyClick(report, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case ReportEdit::CtrlX:
+        QTest::keyClick(report, Qt::Key_X, Qt::ControlModifier);
+        break;
+    case ReportEdit::Drop: {
+        QMimeData data;
+        data.setText(QStringLiteral("notes"));
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(report->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(report->viewport(), &drop);
+        break;
+    }
+    }
+    QCOMPARE(report->toHtml(), written);
+    QVERIFY(f.window->RxRichEdit1->hasSheet());
+
+    // The context menu offers what reading needs, nothing that edits.
+    const std::unique_ptr<QMenu> menu(f.window->RxRichEdit1->createContextMenu(QPoint(5, 5)));
+    QVERIFY(menu->findChild<QAction *>(QStringLiteral("edit-copy")));
+    QVERIFY(menu->findChild<QAction *>(QStringLiteral("select-all")));
+    for (const char *name : {"edit-undo", "edit-redo", "edit-cut", "edit-paste", "edit-delete"})
+        QVERIFY2(!menu->findChild<QAction *>(QLatin1String(name)), name);
 }
 
 // How Calculate is pressed while a field has the focus.
