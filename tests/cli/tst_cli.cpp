@@ -906,11 +906,26 @@ void TestCli::checkWriteFailures_data()
     QTest::addColumn<Stdout>("output");
     QTest::addColumn<QString>("reason"); // the system's reason, where the message names it
 
-    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << QString();
+    // The reason as the system gives it, the same for a report and a table.
+    const QString noSpace
+        = QStringLiteral("to the standard output: ") + QString::fromUtf8(std::strerror(ENOSPC));
+    const QString brokenPipe
+        = QStringLiteral("to the standard output: ") + QString::fromUtf8(std::strerror(EPIPE));
+    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << noSpace;
     // A lost report outranks a failed check.
     QTest::newRow("failed check into a broken pipe")
         << workedExample({QStringLiteral("--lf=150"), QStringLiteral("--format=json")})
-        << Stdout::BrokenPipe << QString();
+        << Stdout::BrokenPipe << brokenPipe;
+    QTest::newRow("check table to a full device")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
+                        QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
+                        QStringLiteral("--hf=6"),  QStringLiteral("--lf=100")}
+        << Stdout::Full << noSpace;
+    QTest::newRow("check table into a broken pipe")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
+                        QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
+                        QStringLiteral("--hf=6"),  QStringLiteral("--lf=1:10000:1")}
+        << Stdout::BrokenPipe << brokenPipe;
     QTest::newRow("check table to a closed output")
         << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
                         QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
