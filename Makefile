@@ -18,6 +18,9 @@ FUZZ_CMAKE_FLAGS = -DJOINTRIX_BUILD_FUZZ=ON -DJOINTRIX_BUILD_TESTS=OFF -DJOINTRI
 # Seconds per fuzz target: `make fuzz`, and the short run of `make test`.
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
+# ON fails the build on a compiler warning. The stages of `make test` set it, for the build
+# folder and the sanitizer one; any other target builds with it OFF.
+WERROR ?= OFF
 # Qt Designer, from qt6-tools-dev-tools, for `make designer`.
 DESIGNER ?= /usr/lib/qt6/bin/designer
 
@@ -32,7 +35,8 @@ define configure-in
 	  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
 	fi
 	@echo "configure: $(1)"
-	@out=$$($(3) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_QUIET) $(2) 2>&1) \
+	@out=$$($(3) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DJOINTRIX_WARNINGS_AS_ERRORS=$(WERROR) $(CMAKE_QUIET) $(2) 2>&1) \
 	  || { printf '%s\n' "$$out"; exit 1; }; \
 	  [ -z "$$out" ] || printf '%s\n' "$$out" | grep -v -E '^-- (Configuring done|Generating done|Build files have been written)' || true
 endef
@@ -86,6 +90,8 @@ designer: configure
 	@cmake --build $(BUILD_DIR) --target jointrix_designer -j $(JOBS) $(NINJA_QUIET)
 	@QT_PLUGIN_PATH=$(CURDIR)/$(BUILD_DIR)/lib$${QT_PLUGIN_PATH:+:$$QT_PLUGIN_PATH} \
 	  $(DESIGNER) $(CURDIR)/src/ui/TFRM_JOINTRIX.ui
+
+test-unit test-consumer test-asan memcheck lint: WERROR = ON
 
 test:
 	@set -e; for stage in $(TEST_STAGES); do \

@@ -5,6 +5,9 @@ add_library(Jointrix::Warnings ALIAS jointrix_warnings)
 target_compile_options(jointrix_warnings INTERFACE
   $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference>)
+if(JOINTRIX_WARNINGS_AS_ERRORS)
+  target_compile_options(jointrix_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror>)
+endif()
 target_compile_definitions(jointrix_warnings INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
   QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER QT_NO_FOREACH)

@@ -83,7 +83,10 @@ constexpr std::string_view ButtStrengthClause = "11.2.1";
 
 constexpr double SiteFactor = 0.9;
 constexpr double OneSidedFactor = 0.85;
-constexpr double ThroatFactor = 0.7;
+// The throat is 0.7 hf, taken as 7 hf / 10: a leg written with few decimals then gives the
+// double nearest its decimal throat and area (4.2 for hf 6, not 4.199999999999999), as an
+// engineer checking the numbers by hand expects.
+constexpr double ThroatTenths = 7;
 constexpr double BetaStatic = 1.22;
 constexpr double BetaDynamic = 1.0;
 
@@ -115,6 +118,14 @@ double norm(double a, double k, double b)
     if (std::isfinite(squares))
         return std::sqrt(squares);
     return std::hypot(a, std::sqrt(k) * b);
+}
+
+// A load in kN over an area in mm², in N/mm²: dividing first keeps a stress the double holds
+// from overflowing on the way.
+double stress(double load, double area)
+{
+    const double scaled = load * 1000 / area;
+    return std::isfinite(scaled) ? scaled : load / area * 1000;
 }
 
 bool isFillet(weld::Form form)
@@ -162,9 +173,9 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     const bool lap = in.form == weld::Form::Lap;
 
     r.welds = weldCount(in.form);
-    r.he = ThroatFactor * in.hf;
+    r.he = ThroatTenths * in.hf / 10;
     r.lw = in.lf - 2 * in.hf;
-    r.area = r.lw > 0 ? r.welds * r.he * r.lw : 0;
+    r.area = r.lw > 0 ? r.welds * (ThroatTenths * in.hf) * r.lw / 10 : 0;
     r.strengths.fw = baseStrengths(in).fw * reductionFactor(in);
     const double beta = in.dynamic ? BetaDynamic : BetaStatic;
     double alpha = 1;
@@ -173,8 +184,8 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     r.betaF = beta;
     r.alphaF = alpha;
     if (r.area > 0) {
-        const double sigma = std::fabs(in.normal) * 1000 / r.area;
-        const double tau = std::fabs(in.shear) * 1000 / r.area;
+        const double sigma = stress(std::fabs(in.normal), r.area);
+        const double tau = stress(std::fabs(in.shear), r.area);
         const double across = sigma / beta;
         r.sigma = sigma;
         r.tau = tau;
@@ -207,8 +218,8 @@ void evaluateButt(const CheckInput &in, CheckResult &r)
     r.strengths.fc = base.fc * factor;
     r.strengths.fv = base.fv * factor;
     if (r.area > 0) {
-        const double sigma = in.normal * 1000 / r.area;
-        const double tau = std::fabs(in.shear) * 1000 / r.area;
+        const double sigma = stress(in.normal, r.area);
+        const double tau = stress(std::fabs(in.shear), r.area);
         r.sigma = sigma;
         r.tau = tau;
         double u = sigma >= 0 ? sigma / r.strengths.ft : -sigma / r.strengths.fc;

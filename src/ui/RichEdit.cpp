@@ -42,6 +42,8 @@ TRxRichEdit::TRxRichEdit(QWidget *parent)
 {
     setAcceptRichText(true);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Only the calculation writes the report: the user reads, selects and copies it.
+    setReadOnly(true);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (document()->isEmpty())
             m_calculation.reset();

@@ -13,7 +13,7 @@ class QMenu;
 
 // The rich-text control of the calculator window. Its document is the report view: a report
 // writer given reportView() works on the control's own cursor, so the caret ends where the
-// writer left it and is kept in view.
+// writer left it and is kept in view. The user can select and copy the report, not edit it.
 //
 // Its context menu is Qt's standard one with three entries for the sheet of the calculation
 // the report comes from: Save As, Print and Print Preview, disabled while the view holds no

@@ -147,11 +147,11 @@ void TestReportMenu::entriesFollowTheReport()
     QCOMPARE(enabled(), none);
     f.window->BtnOk->click();
     QCOMPARE(enabled(), all);
-    // So does emptying the view by hand; typing into it afterwards brings no sheet back.
+    // The view cannot be emptied by hand: the report and its sheet stay.
     f.edit()->selectAll();
     QTest::keyClick(f.edit(), Qt::Key_Delete);
     QTest::keyClicks(f.edit(), QStringLiteral("notes"));
-    QCOMPARE(enabled(), none);
+    QCOMPARE(enabled(), all);
 }
 
 void TestReportMenu::saveAs_data()

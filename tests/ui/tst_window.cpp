@@ -19,11 +19,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -145,11 +149,16 @@ private Q_SLOTS:
     void calculation_data();
     void calculation();
     void twoPressesLeaveOneReport();
-    void emptiedLengthGivesMinusOne();
+    void emptiedLengthIsChecked();
     void keys_data();
     void keys();
+    void reportIsReadOnly_data();
+    void reportIsReadOnly();
     void pressChecksTheFocusedField_data();
     void pressChecksTheFocusedField();
+    void pressChecksEveryField_data();
+    void pressChecksEveryField();
+    void pastedLettersNeverReachTheReport();
     void skin_data();
     void skin();
     void corruptDiagram_data();
@@ -234,7 +243,7 @@ void TestWindow::builtFromDescription()
     QCOMPARE(w.RxRichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(w.RxRichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(w.RxRichEdit1->lineWrapMode(), QTextEdit::WidgetWidth);
-    QVERIFY(!w.RxRichEdit1->isReadOnly());
+    QVERIFY(w.RxRichEdit1->isReadOnly());
 
     QCOMPARE(w.BtnOk->text(), QStringLiteral(" 计 算"));
     QVERIFY(w.BtnOk->isDefault());
@@ -570,13 +579,17 @@ void TestWindow::twoPressesLeaveOneReport()
     QCOMPARE(f.window->RxRichEdit1->document()->blockCount(), 5);
 }
 
-void TestWindow::emptiedLengthGivesMinusOne()
+void TestWindow::emptiedLengthIsChecked()
 {
+    // Not calculated with a length of -1: the emptied field reads as 0, out of its range.
     Fixture f;
     f.window->edt_Lf->clear();
     f.window->BtnOk->click();
-    QCOMPARE(reportLines(*f.window).value(1),
-             localized(QStringLiteral("设计抗拉荷载：F=160×10×1=1.6kN；")));
+    QVERIFY(f.window->RxRichEdit1->document()->isEmpty());
+    QCOMPARE(f.messages.requests.size(), 1);
+    QCOMPARE(f.messages.requests.first().text,
+             QStringLiteral("请输入 1 (包含) 到 10000 (包含) 之间的整数！"));
+    QCOMPARE(f.window->edt_Lf->text(), QStringLiteral("0"));
 }
 
 void TestWindow::keys_data()
@@ -592,8 +605,9 @@ void TestWindow::keys_data()
         << QStringLiteral("cbb_Style") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
     QTest::newRow("Enter on the button")
         << QStringLiteral("BtnOk") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-    QTest::newRow("Enter in the report types a line")
-        << QStringLiteral("RxRichEdit1") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+    // The report is read-only: it takes no Enter, so the window gets it.
+    QTest::newRow("Enter in the report")
+        << QStringLiteral("RxRichEdit1") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
     QTest::newRow("Esc in a field")
         << QStringLiteral("edt_Lf") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
     QTest::newRow("Esc in the report")
@@ -616,6 +630,79 @@ void TestWindow::keys()
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     const QStringList lines = reportLines(*f.window);
     QCOMPARE(lines.value(0) == QStringLiteral("单边角焊缝连接计算："), calculates);
+}
+
+// How a user might try to change the report.
+enum class ReportEdit : quint8 { Typing, Backspace, Delete, CtrlV, ShiftInsert, CtrlX, Drop };
+Q_DECLARE_METATYPE(ReportEdit)
+
+void TestWindow::reportIsReadOnly_data()
+{
+    QTest::addColumn<ReportEdit>("edit");
+
+    QTest::newRow("typing") << ReportEdit::Typing;
+    QTest::newRow("Backspace") << ReportEdit::Backspace;
+    QTest::newRow("Delete") << ReportEdit::Delete;
+    QTest::newRow("Ctrl+V") << ReportEdit::CtrlV;
+    QTest::newRow("Shift+Insert") << ReportEdit::ShiftInsert;
+    QTest::newRow("Ctrl+X") << ReportEdit::CtrlX;
+    QTest::newRow("a drop") << ReportEdit::Drop;
+}
+
+void TestWindow::reportIsReadOnly()
+{
+    QFETCH(ReportEdit, edit);
+    Fixture f;
+    f.window->BtnOk->click();
+    auto *report = f.window->findChild<QTextEdit *>(QStringLiteral("RxRichEdit1"));
+    QVERIFY(report);
+    const QString written = report->toHtml();
+    report->setFocus(Qt::OtherFocusReason);
+    // Selecting and copying stay.
+    QTest::keyClick(report, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(report, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), report->toPlainText());
+    QGuiApplication::clipboard()->setText(QStringLiteral("notes"));
+
+    switch (edit) {
+    case ReportEdit::Typing:
+        QTest::keyClicks(report, QStringLiteral("notes"));
+        break;
+    case ReportEdit::Backspace:
+        QTest::keyClick(report, Qt::Key_Backspace);
+        break;
+    case ReportEdit::Delete:
+        QTest::keyClick(report, Qt::Key_Delete);
+        break;
+    case ReportEdit::CtrlV:
+        QTest::keyClick(report, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case ReportEdit::ShiftInsert:
+        QTest::keyClick(report, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case ReportEdit::CtrlX:
+        QTest::keyClick(report, Qt::Key_X, Qt::ControlModifier);
+        break;
+    case ReportEdit::Drop: {
+        QMimeData data;
+        data.setText(QStringLiteral("notes"));
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(report->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(report->viewport(), &drop);
+        break;
+    }
+    }
+    QCOMPARE(report->toHtml(), written);
+    QVERIFY(f.window->RxRichEdit1->hasSheet());
+
+    // The context menu offers what reading needs, nothing that edits.
+    const std::unique_ptr<QMenu> menu(f.window->RxRichEdit1->createContextMenu(QPoint(5, 5)));
+    QVERIFY(menu->findChild<QAction *>(QStringLiteral("edit-copy")));
+    QVERIFY(menu->findChild<QAction *>(QStringLiteral("select-all")));
+    for (const char *name : {"edit-undo", "edit-redo", "edit-cut", "edit-paste", "edit-delete"})
+        QVERIFY2(!menu->findChild<QAction *>(QLatin1String(name)), name);
 }
 
 // How Calculate is pressed while a field has the focus.
@@ -701,6 +788,124 @@ void TestWindow::pressChecksTheFocusedField()
         QCOMPARE(reportLines(w).size(), 4);
         QCOMPARE(reportLines(w).value(1), tensileLine);
     }
+}
+
+void TestWindow::pressChecksEveryField_data()
+{
+    QTest::addColumn<QString>("hf");
+    QTest::addColumn<QString>("lf");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Press>("press");
+    QTest::addColumn<QString>("failing"); // the field that takes the focus
+    QTest::addColumn<QString>("message");
+
+    // Texts the program sets stand for any a field was left with unchecked.
+    const QString hfRange = QStringLiteral("请输入 1 (包含) 到 100 (包含) 之间的整数！");
+    const QString lfRange = QStringLiteral("请输入 1 (包含) 到 10000 (包含) 之间的整数！");
+    const QString hf = QStringLiteral("edt_hf");
+    const QString lf = QStringLiteral("edt_Lf");
+    const QString fine = QStringLiteral("10");
+    QTest::newRow("hf zero, Lf in focus, Enter")
+        << QStringLiteral("0") << QStringLiteral("1000") << lf << Press::Enter << hf << hfRange;
+    QTest::newRow("hf zero, Lf in focus, mouse click")
+        << QStringLiteral("0") << QStringLiteral("1000") << lf << Press::MouseClick << hf
+        << hfRange;
+    QTest::newRow("Lf zero, hf in focus, Esc")
+        << fine << QStringLiteral("0") << hf << Press::Esc << lf << lfRange;
+    QTest::newRow("hf over its range, a list in focus, keypad Enter")
+        << QStringLiteral("101") << QStringLiteral("1000") << QStringLiteral("cbb_Style")
+        << Press::KeypadEnter << hf << hfRange;
+    QTest::newRow("Lf over its range, the button in focus, mouse click")
+        << fine << QStringLiteral("10001") << QStringLiteral("BtnOk") << Press::MouseClick << lf
+        << lfRange;
+    QTest::newRow("hf empty, the report in focus, the program's click")
+        << QString() << QStringLiteral("1000") << QStringLiteral("RxRichEdit1")
+        << Press::ProgramClick << hf << hfRange;
+    QTest::newRow("hf not a number, Lf in focus, Enter")
+        << QStringLiteral("10abc") << QStringLiteral("1000") << lf << Press::Enter << hf
+        << QStringLiteral("数据非法！");
+    QTest::newRow("both out of range, Lf in focus, Enter: the first in tab order")
+        << QStringLiteral("0") << QStringLiteral("0") << lf << Press::Enter << hf << hfRange;
+}
+
+void TestWindow::pressChecksEveryField()
+{
+    QFETCH(QString, hf);
+    QFETCH(QString, lf);
+    QFETCH(QString, focus);
+    QFETCH(Press, press);
+    QFETCH(QString, failing);
+    QFETCH(QString, message);
+    Fixture f;
+    Tfrm_Jointrix &w = *f.window;
+    // A report of the previous values is on show.
+    w.BtnOk->click();
+    QCOMPARE(reportLines(w).size(), 4);
+
+    auto *target = w.findChild<QWidget *>(focus);
+    target->setFocus(Qt::OtherFocusReason);
+    w.findChild<TLxEdit *>(QStringLiteral("edt_hf"))->setText(hf);
+    w.findChild<TLxEdit *>(QStringLiteral("edt_Lf"))->setText(lf);
+    switch (press) {
+    case Press::Enter:
+        QTest::keyClick(target, Qt::Key_Return);
+        break;
+    case Press::KeypadEnter:
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Press::Esc:
+        QTest::keyClick(target, Qt::Key_Escape);
+        break;
+    case Press::MouseClick:
+        QTest::mouseClick(w.BtnOk, Qt::LeftButton);
+        break;
+    case Press::ProgramClick:
+        w.BtnOk->click();
+        break;
+    }
+
+    QCOMPARE(f.messages.requests.size(), 1);
+    QCOMPARE(f.messages.requests.first().text, message);
+    QVERIFY(w.RxRichEdit1->document()->isEmpty());
+    QVERIFY(!w.RxRichEdit1->hasSheet());
+    auto *field = w.findChild<TLxEdit *>(failing);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QVERIFY(field->hasSelectedText());
+    QCOMPARE(field->selectedText(), field->text());
+}
+
+void TestWindow::pastedLettersNeverReachTheReport()
+{
+    Fixture f;
+    Tfrm_Jointrix &w = *f.window;
+    auto *hf = w.findChild<TLxEdit *>(QStringLiteral("edt_hf"));
+    const auto pasteFromMenu = [hf](const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        hf->setFocus(Qt::OtherFocusReason);
+        hf->selectAll();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                hf->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(hf, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    };
+    const QString tensile = QStringLiteral("设计抗拉荷载：F=160×%1×1000=%2kN；");
+
+    pasteFromMenu(QStringLiteral("10abc"));
+    QCOMPARE(hf->text(), QStringLiteral("10"));
+    QTest::keyClick(hf, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(reportLines(w).value(1), tensile.arg(10).arg(1600));
+
+    pasteFromMenu(QStringLiteral("25"));
+    QTest::keyClick(hf, Qt::Key_Return);
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(reportLines(w).value(1), tensile.arg(25).arg(4000));
 }
 
 void TestWindow::skin_data()
