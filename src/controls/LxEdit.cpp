@@ -302,6 +302,20 @@ bool TLxEdit::CheckDataValidity()
     }
 }
 
+bool TLxEdit::CheckBeforeUse()
+{
+    // Taking the focus makes the field that had it lose it; its exit check must not start.
+    const QScopedValueRollback guard(g_checking, true);
+    const QPointer<TLxEdit> self(this);
+    if (CheckDataValidity())
+        return true;
+    if (self) {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    }
+    return false;
+}
+
 void TLxEdit::normaliseBlankText()
 {
     const QString t = numtext::trimmed(text());

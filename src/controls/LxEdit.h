@@ -122,6 +122,10 @@ public:
     // FormatNumPoint is set and checks the range. Returns false after it showed a message.
     // Never throws.
     bool CheckDataValidity();
+    // The check before the value is used, whether or not the field had the focus: the exit
+    // check, after whose failure of either kind the field takes the focus with its text
+    // selected. No other field's exit check runs meanwhile.
+    bool CheckBeforeUse();
     // The text a range message gives for a limit. Throws numtext::InvalidOperation for a real
     // field whose limit cannot be rounded to Mydec decimals.
     QString LimitToText(double value) const;

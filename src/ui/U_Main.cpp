@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 
 #include <exception>
 #include <stdexcept>
@@ -189,12 +190,14 @@ void Tfrm_Jointrix::cbb_StyleSelect(QObject *Sender)
 
 void Tfrm_Jointrix::BtnOkClick(QObject *)
 {
-    // Enter, Esc and the program press Calculate without moving the focus, so the field being
-    // typed in has not been checked on leaving: check it now, and calculate nothing for a value
-    // the field refuses.
-    auto *field = qobject_cast<TLxEdit *>(focusWidget());
-    if (field && field->IsCheckDataValidatiy() && !field->CheckDataValidity()) {
-        RxRichEdit1->clear();
+    // Enter, Esc and the program press Calculate without moving the focus, and a field may
+    // hold a value no check let through (the invalid-data check leaves "0" behind and lets the
+    // focus go on): every field is checked now, and nothing is calculated from a value one
+    // refuses.
+    const QPointer<Tfrm_Jointrix> self(this);
+    if (!fieldsPass()) {
+        if (self)
+            RxRichEdit1->clear();
         return;
     }
     const std::optional<weld::Input> input = chosenInput();
@@ -209,6 +212,28 @@ void Tfrm_Jointrix::BtnOkClick(QObject *)
             sheet::Calculation {*input, *result, QDateTime::currentDateTime()});
     else
         RxRichEdit1->setCalculation(std::nullopt);
+}
+
+bool Tfrm_Jointrix::fieldsPass()
+{
+    // In the order Tab visits them: the first that fails has the user's attention.
+    QList<QPointer<TLxEdit>> fields;
+    for (QWidget *next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (auto *field = qobject_cast<TLxEdit *>(next); field && isAncestorOf(field))
+            fields << field;
+    }
+    // A message box runs a modal loop; the window may go meanwhile.
+    const QPointer<Tfrm_Jointrix> self(this);
+    for (const QPointer<TLxEdit> &kept : fields) {
+        if (!self)
+            return false;
+        TLxEdit *const field = kept.data();
+        if (!field || !field->IsCheckDataValidatiy())
+            continue;
+        if (!field->CheckBeforeUse())
+            return false;
+    }
+    return bool(self);
 }
 
 std::optional<weld::Input> Tfrm_Jointrix::chosenInput() const

@@ -82,6 +82,9 @@ private:
     QString buildFromDescription();
     void bindComponents(const QString &loaderErrors);
     void connectHandlers();
+    // Checks every numeric field before its value is used; false once one has failed, and
+    // that field has the focus.
+    bool fieldsPass();
     // The input the lists and fields hold; nothing when a list has no entry of its table.
     std::optional<weld::Input> chosenInput() const;
 

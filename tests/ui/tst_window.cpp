@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -148,13 +149,16 @@ private Q_SLOTS:
     void calculation_data();
     void calculation();
     void twoPressesLeaveOneReport();
-    void emptiedLengthGivesMinusOne();
+    void emptiedLengthIsChecked();
     void keys_data();
     void keys();
     void reportIsReadOnly_data();
     void reportIsReadOnly();
     void pressChecksTheFocusedField_data();
     void pressChecksTheFocusedField();
+    void pressChecksEveryField_data();
+    void pressChecksEveryField();
+    void pastedLettersNeverReachTheReport();
     void skin_data();
     void skin();
     void corruptDiagram_data();
@@ -570,13 +574,17 @@ void TestWindow::twoPressesLeaveOneReport()
     QCOMPARE(f.window->RxRichEdit1->document()->blockCount(), 5);
 }
 
-void TestWindow::emptiedLengthGivesMinusOne()
+void TestWindow::emptiedLengthIsChecked()
 {
+    // Not calculated with a length of -1: the emptied field reads as 0, out of its range.
     Fixture f;
     f.window->edt_Lf->clear();
     f.window->BtnOk->click();
-    QCOMPARE(reportLines(*f.window).value(1),
-             localized(QStringLiteral("设计抗拉荷载：F=160×10×1=1.6kN；")));
+    QVERIFY(f.window->RxRichEdit1->document()->isEmpty());
+    QCOMPARE(f.messages.requests.size(), 1);
+    QCOMPARE(f.messages.requests.first().text,
+             QStringLiteral("请输入 1 (包含) 到 10000 (包含) 之间的整数！"));
+    QCOMPARE(f.window->edt_Lf->text(), QStringLiteral("0"));
 }
 
 void TestWindow::keys_data()
@@ -775,6 +783,124 @@ void TestWindow::pressChecksTheFocusedField()
         QCOMPARE(reportLines(w).size(), 4);
         QCOMPARE(reportLines(w).value(1), tensileLine);
     }
+}
+
+void TestWindow::pressChecksEveryField_data()
+{
+    QTest::addColumn<QString>("hf");
+    QTest::addColumn<QString>("lf");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Press>("press");
+    QTest::addColumn<QString>("failing"); // the field that takes the focus
+    QTest::addColumn<QString>("message");
+
+    // Texts the program sets stand for any a field was left with unchecked.
+    const QString hfRange = QStringLiteral("请输入 1 (包含) 到 100 (包含) 之间的整数！");
+    const QString lfRange = QStringLiteral("请输入 1 (包含) 到 10000 (包含) 之间的整数！");
+    const QString hf = QStringLiteral("edt_hf");
+    const QString lf = QStringLiteral("edt_Lf");
+    const QString fine = QStringLiteral("10");
+    QTest::newRow("hf zero, Lf in focus, Enter")
+        << QStringLiteral("0") << QStringLiteral("1000") << lf << Press::Enter << hf << hfRange;
+    QTest::newRow("hf zero, Lf in focus, mouse click")
+        << QStringLiteral("0") << QStringLiteral("1000") << lf << Press::MouseClick << hf
+        << hfRange;
+    QTest::newRow("Lf zero, hf in focus, Esc")
+        << fine << QStringLiteral("0") << hf << Press::Esc << lf << lfRange;
+    QTest::newRow("hf over its range, a list in focus, keypad Enter")
+        << QStringLiteral("101") << QStringLiteral("1000") << QStringLiteral("cbb_Style")
+        << Press::KeypadEnter << hf << hfRange;
+    QTest::newRow("Lf over its range, the button in focus, mouse click")
+        << fine << QStringLiteral("10001") << QStringLiteral("BtnOk") << Press::MouseClick << lf
+        << lfRange;
+    QTest::newRow("hf empty, the report in focus, the program's click")
+        << QString() << QStringLiteral("1000") << QStringLiteral("RxRichEdit1")
+        << Press::ProgramClick << hf << hfRange;
+    QTest::newRow("hf not a number, Lf in focus, Enter")
+        << QStringLiteral("10abc") << QStringLiteral("1000") << lf << Press::Enter << hf
+        << QStringLiteral("数据非法！");
+    QTest::newRow("both out of range, Lf in focus, Enter: the first in tab order")
+        << QStringLiteral("0") << QStringLiteral("0") << lf << Press::Enter << hf << hfRange;
+}
+
+void TestWindow::pressChecksEveryField()
+{
+    QFETCH(QString, hf);
+    QFETCH(QString, lf);
+    QFETCH(QString, focus);
+    QFETCH(Press, press);
+    QFETCH(QString, failing);
+    QFETCH(QString, message);
+    Fixture f;
+    Tfrm_Jointrix &w = *f.window;
+    // A report of the previous values is on show.
+    w.BtnOk->click();
+    QCOMPARE(reportLines(w).size(), 4);
+
+    auto *target = w.findChild<QWidget *>(focus);
+    target->setFocus(Qt::OtherFocusReason);
+    w.findChild<TLxEdit *>(QStringLiteral("edt_hf"))->setText(hf);
+    w.findChild<TLxEdit *>(QStringLiteral("edt_Lf"))->setText(lf);
+    switch (press) {
+    case Press::Enter:
+        QTest::keyClick(target, Qt::Key_Return);
+        break;
+    case Press::KeypadEnter:
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Press::Esc:
+        QTest::keyClick(target, Qt::Key_Escape);
+        break;
+    case Press::MouseClick:
+        QTest::mouseClick(w.BtnOk, Qt::LeftButton);
+        break;
+    case Press::ProgramClick:
+        w.BtnOk->click();
+        break;
+    }
+
+    QCOMPARE(f.messages.requests.size(), 1);
+    QCOMPARE(f.messages.requests.first().text, message);
+    QVERIFY(w.RxRichEdit1->document()->isEmpty());
+    QVERIFY(!w.RxRichEdit1->hasSheet());
+    auto *field = w.findChild<TLxEdit *>(failing);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QVERIFY(field->hasSelectedText());
+    QCOMPARE(field->selectedText(), field->text());
+}
+
+void TestWindow::pastedLettersNeverReachTheReport()
+{
+    Fixture f;
+    Tfrm_Jointrix &w = *f.window;
+    auto *hf = w.findChild<TLxEdit *>(QStringLiteral("edt_hf"));
+    const auto pasteFromMenu = [hf](const QString &text) {
+        QGuiApplication::clipboard()->setText(text);
+        hf->setFocus(Qt::OtherFocusReason);
+        hf->selectAll();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                hf->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(hf, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    };
+    const QString tensile = QStringLiteral("设计抗拉荷载：F=160×%1×1000=%2kN；");
+
+    pasteFromMenu(QStringLiteral("10abc"));
+    QCOMPARE(hf->text(), QStringLiteral("10"));
+    QTest::keyClick(hf, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(reportLines(w).value(1), tensile.arg(10).arg(1600));
+
+    pasteFromMenu(QStringLiteral("25"));
+    QTest::keyClick(hf, Qt::Key_Return);
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(reportLines(w).value(1), tensile.arg(25).arg(4000));
 }
 
 void TestWindow::skin_data()
