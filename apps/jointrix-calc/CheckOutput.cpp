@@ -1,9 +1,6 @@
 #include "CheckOutput.h"
 
 #include "check/CheckReport.h"
-#include "report/uBaseClass.h"
-
-#include <QTextDocument>
 
 #include <charconv>
 #include <cmath>
@@ -99,10 +96,7 @@ private:
 
 QString checkText(const check::CheckInput &input, const check::CheckResult &result)
 {
-    QTextDocument document;
-    TReportView view(&document);
-    check::writeReport(&view, input, result);
-    return document.toPlainText();
+    return check::plainText(input, result);
 }
 
 std::string checkJson(const check::CheckInput &input, const check::CheckResult &result)
@@ -162,7 +156,8 @@ std::string checkJson(const check::CheckInput &input, const check::CheckResult &
         const check::RuleInfo &info = check::info(rule.id);
         json.open('{');
         json.textMember("id", info.name);
-        json.textMember("clause", info.clause);
+        // The clause applied: a butt weld's strength rule is 11.2.1, not the fillet welds'.
+        json.textMember("clause", rule.clause);
         json.member("required", rule.required);
         json.member("provided", rule.provided);
         json.member("ok", rule.ok);

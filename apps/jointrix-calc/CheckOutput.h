@@ -10,7 +10,7 @@
 
 namespace calccli {
 
-// The check report's lines as plain text, one a line, the subscripts written as plain letters.
+// The check report as plain text (check::plainText).
 QString checkText(const check::CheckInput &input, const check::CheckResult &result);
 
 // One JSON object: the input, the code, the geometry, strengths, stresses, capacities, rules,

@@ -120,6 +120,14 @@ double norm(double a, double k, double b)
     return std::hypot(a, std::sqrt(k) * b);
 }
 
+// A load in kN over an area in mm², in N/mm²: dividing first keeps a stress the double holds
+// from overflowing on the way.
+double stress(double load, double area)
+{
+    const double scaled = load * 1000 / area;
+    return std::isfinite(scaled) ? scaled : load / area * 1000;
+}
+
 bool isFillet(weld::Form form)
 {
     return form != weld::Form::Butt;
@@ -176,8 +184,8 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     r.betaF = beta;
     r.alphaF = alpha;
     if (r.area > 0) {
-        const double sigma = std::fabs(in.normal) * 1000 / r.area;
-        const double tau = std::fabs(in.shear) * 1000 / r.area;
+        const double sigma = stress(std::fabs(in.normal), r.area);
+        const double tau = stress(std::fabs(in.shear), r.area);
         const double across = sigma / beta;
         r.sigma = sigma;
         r.tau = tau;
@@ -210,8 +218,8 @@ void evaluateButt(const CheckInput &in, CheckResult &r)
     r.strengths.fc = base.fc * factor;
     r.strengths.fv = base.fv * factor;
     if (r.area > 0) {
-        const double sigma = in.normal * 1000 / r.area;
-        const double tau = std::fabs(in.shear) * 1000 / r.area;
+        const double sigma = stress(in.normal, r.area);
+        const double tau = stress(std::fabs(in.shear), r.area);
         r.sigma = sigma;
         r.tau = tau;
         double u = sigma >= 0 ? sigma / r.strengths.ft : -sigma / r.strengths.fc;

@@ -4,6 +4,8 @@
 #include "report/uBaseClass.h"
 
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -31,9 +33,12 @@ QString str(std::string_view text)
 }
 
 // The report's number text, with the sign FormatNumber leaves off; a value too large to round
-// to the decimals (a huge load on a tiny weld) is written in general form instead of failing.
+// to the decimals (a huge load on a tiny weld) is written in general form instead of failing,
+// and a stress past the double range as ∞.
 QString num(double value)
 {
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
     const std::optional<double> rounded = numtext::tryRoundToDecimals(value, Decimals);
     if (!rounded)
         return (value < 0 ? QStringLiteral("-") : QString())
@@ -85,7 +90,7 @@ QString requiredBasis(const CheckInput &input, const Rule &rule)
     const double thinner = std::min(input.t1, input.t2);
     switch (rule.id) {
     case RuleId::MinLength:
-        return QStringLiteral("max(8h$f$，40)=");
+        return QStringLiteral("max(8h$f$，40)=max(8×%1，40)=").arg(num(input.hf));
     case RuleId::MinSize: {
         QString basis = QStringLiteral("表11.3.5（t=%1mm）")
                             .arg(num(input.lowHydrogen ? thinner : std::max(input.t1, input.t2)));
@@ -94,10 +99,11 @@ QString requiredBasis(const CheckInput &input, const Rule &rule)
             basis += QStringLiteral("且不超过较薄件厚度");
         return basis + QStringLiteral("=");
     }
+    // t of the lap rules is the thinner part.
     case RuleId::LapOverlap:
-        return QStringLiteral("max(5t，25)=");
+        return QStringLiteral("max(5t，25)=max(5×%1，25)=").arg(num(thinner));
     case RuleId::LapEdgeSize:
-        return thinner <= 6 ? QStringLiteral("t=") : QStringLiteral("t-1=");
+        return thinner <= 6 ? QStringLiteral("t=") : QStringLiteral("t-1=%1-1=").arg(num(thinner));
     case RuleId::DynamicSize:
     case RuleId::PositiveLength:
     case RuleId::Strength:
@@ -188,7 +194,7 @@ void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine>
     step(QStringLiteral("焊缝计算长度：l$w$=l$f$-2h$f$=") + num(in.lf) + QStringLiteral("-2×")
          + num(in.hf) + QStringLiteral("=") + mm(r.lw) + QStringLiteral("（11.2.2）；"));
     if (r.area > 0) {
-        step(QStringLiteral("焊缝有效面积：A$w$=") + welds + QStringLiteral("h$e$l$w$=") + welds
+        step(QStringLiteral("焊缝有效面积：A$w$=") + welds + QStringLiteral("h$e$·l$w$=") + welds
              + num(r.he) + QStringLiteral("×") + num(r.lw) + QStringLiteral("=") + num(r.area)
              + QStringLiteral("mm#2#；"));
     } else {
@@ -224,17 +230,18 @@ void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine>
         step(QStringLiteral("沿焊缝长度方向的剪应力：τ$f$=|V|/A$w$=") + num(std::fabs(in.shear))
              + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(*r.tau) + Stress
              + QStringLiteral("（11.2.2-2）；"));
-        step(QStringLiteral("验算比：η=√((σ$f$/β$f$)#2#+τ$f$#2#)/(α$f$f$f$#w#)=√((") + num(*r.sigma)
-             + QStringLiteral("/") + num(beta) + QStringLiteral(")#2#+") + num(*r.tau)
-             + QStringLiteral("#2#)/(") + num(alpha) + QStringLiteral("×") + num(r.strengths.fw)
-             + QStringLiteral(")=") + num(*r.utilisation) + QStringLiteral("（11.2.2-3）；"));
+        step(QStringLiteral("验算比：η=√((σ$f$/β$f$)#2#+τ$f$#2#)/(α$f$·f$f$#w#)=√((")
+             + num(*r.sigma) + QStringLiteral("/") + num(beta) + QStringLiteral(")#2#+")
+             + num(*r.tau) + QStringLiteral("#2#)/(") + num(alpha) + QStringLiteral("×")
+             + num(r.strengths.fw) + QStringLiteral(")=") + num(*r.utilisation)
+             + QStringLiteral("（11.2.2-3）；"));
     } else {
         step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.2）；"));
     }
-    step(QStringLiteral("承载力设计值：N$u$=β$f$α$f$f$f$#w#A$w$=") + num(beta) + QStringLiteral("×")
-         + num(alpha) + QStringLiteral("×") + num(r.strengths.fw) + QStringLiteral("×")
-         + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.normal)
-         + QStringLiteral("kN，V$u$=α$f$f$f$#w#A$w$=") + num(alpha) + QStringLiteral("×")
+    step(QStringLiteral("承载力设计值：N$u$=β$f$·α$f$·f$f$#w#·A$w$=") + num(beta)
+         + QStringLiteral("×") + num(alpha) + QStringLiteral("×") + num(r.strengths.fw)
+         + QStringLiteral("×") + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.normal)
+         + QStringLiteral("kN，V$u$=α$f$·f$f$#w#·A$w$=") + num(alpha) + QStringLiteral("×")
          + num(r.strengths.fw) + QStringLiteral("×") + num(r.area) + QStringLiteral("/1000=")
          + num(r.capacity.shear) + QStringLiteral("kN；"));
 }
@@ -255,7 +262,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
              + QStringLiteral("（11.2.1条文说明，无引弧板）；"));
     }
     if (r.area > 0) {
-        step(QStringLiteral("焊缝有效面积：A$w$=h$e$l$w$=") + num(r.he) + QStringLiteral("×")
+        step(QStringLiteral("焊缝有效面积：A$w$=h$e$·l$w$=") + num(r.he) + QStringLiteral("×")
              + num(r.lw) + QStringLiteral("=") + num(r.area) + QStringLiteral("mm#2#；"));
     } else {
         step(QStringLiteral("焊缝有效面积：l$w$≤0，A$w$=0；"));
@@ -302,11 +309,11 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
     } else {
         step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.1）；"));
     }
-    step(QStringLiteral("承载力设计值：N$t$=f$t$#w#A$w$=") + num(r.strengths.ft)
+    step(QStringLiteral("承载力设计值：N$t$=f$t$#w#·A$w$=") + num(r.strengths.ft)
          + QStringLiteral("×") + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.tension)
-         + QStringLiteral("kN，N$c$=f$c$#w#A$w$=") + num(r.strengths.fc) + QStringLiteral("×")
+         + QStringLiteral("kN，N$c$=f$c$#w#·A$w$=") + num(r.strengths.fc) + QStringLiteral("×")
          + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.compression)
-         + QStringLiteral("kN，V$u$=f$v$#w#A$w$=") + num(r.strengths.fv) + QStringLiteral("×")
+         + QStringLiteral("kN，V$u$=f$v$#w#·A$w$=") + num(r.strengths.fv) + QStringLiteral("×")
          + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.shear) + QStringLiteral("kN；"));
 }
 
@@ -353,6 +360,32 @@ void writeReport(TReportView *view, const CheckInput &input, const CheckResult &
     const auto endEdit = qScopeGuard([view] { view->endEditBlock(); });
     for (const ReportLine &line : lines)
         TLxobj::WriteLine(view, line.text, line.style);
+}
+
+QString plainText(const CheckInput &input, const CheckResult &result)
+{
+    QTextDocument document;
+    TReportView view(&document);
+    writeReport(&view, input, result);
+    // Plain text has no raised letters, but squares and cubes have characters of their own.
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QString text = fragment.text();
+            if (fragment.charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript) {
+                text.replace(QLatin1Char('2'), QChar(0x00B2));
+                text.replace(QLatin1Char('3'), QChar(0x00B3));
+            }
+            line += text;
+        }
+        lines << line;
+    }
+    // The view ends each line with a paragraph break, which leaves an empty block last.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace check

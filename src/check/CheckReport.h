@@ -28,4 +28,8 @@ QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &resu
 // Clears `view` and writes the lines in their styles, as one edit.
 void writeReport(TReportView *view, const CheckInput &input, const CheckResult &result);
 
+// The report as plain text, one line a line, as written into a view: subscripts as plain
+// letters, a superscript 2 or 3 as ² or ³ (mm², (σf/βf)²), other superscripts as plain letters.
+QString plainText(const CheckInput &input, const CheckResult &result);
+
 } // namespace check

@@ -195,6 +195,8 @@ private Q_SLOTS:
     void reportOfLap_data();
     void reportOfLap();
     void writtenReport();
+    void hugeLoads_data();
+    void hugeLoads();
     void choiceTables();
 };
 
@@ -842,10 +844,11 @@ void TestCheck::reportOfWorkedExample()
     for (const QString &expected : {
              QStringLiteral("h$e$=0.7h$f$=0.7×8=5.6mm"),
              QStringLiteral("l$w$=l$f$-2h$f$=200-2×8=184mm"),
-             QStringLiteral("A$w$=2×h$e$l$w$=2×5.6×184=2060.8mm#2#"),
+             QStringLiteral("A$w$=2×h$e$·l$w$=2×5.6×184=2060.8mm#2#"),
              QStringLiteral("β$f$=1.22"),
              QStringLiteral("=300×1000/2060.8=145.575N/mm#2#"),
-             QStringLiteral("/(1×160)=0.91"),
+             QStringLiteral("/(α$f$·f$f$#w#)=√((0/1.22)#2#+145.575#2#)/(1×160)=0.91"),
+             QStringLiteral("N$u$=β$f$·α$f$·f$f$#w#·A$w$=1.22×1×160×2060.8/1000="),
              QStringLiteral("=329.728kN"),
              QStringLiteral("=402.268kN"),
              QStringLiteral("最小焊缝长度：l$f$=184mm"),
@@ -870,7 +873,7 @@ void TestCheck::reportOfWorkedExample()
         QCOMPARE(line.style, quint8(2));
     }
     QVERIFY(lines[firstRule].text.contains(
-        localized(QStringLiteral("要求l$w$≥max(8h$f$，40)=64mm，实际l$w$=184mm"))));
+        localized(QStringLiteral("要求l$w$≥max(8h$f$，40)=max(8×8，40)=64mm，实际l$w$=184mm"))));
     QVERIFY(lines[firstRule + 1].text.contains(
         QStringLiteral("要求h$f$≥表11.3.5（t=12mm）=5mm，实际h$f$=8mm")));
     QCOMPARE(lines.back().style, quint8(2));
@@ -961,8 +964,10 @@ void TestCheck::reportOfLap()
     QVERIFY2(all.contains(localized(alphaLine).replace(localized(QStringLiteral("11.2.6")),
                                                        QStringLiteral("11.2.6"))),
              qPrintable(all));
-    QVERIFY(all.contains(QStringLiteral("搭接长度（11.3.6-1）")));
-    QVERIFY(all.contains(QStringLiteral("板边最大焊脚尺寸（11.3.6-4）：要求h$f$≤t-1=7mm")));
+    // The lap rules' t is the thinner part, written out.
+    QVERIFY(all.contains(
+        QStringLiteral("搭接长度（11.3.6-1）：要求l$f$≥max(5t，25)=max(5×8，25)=40mm")));
+    QVERIFY(all.contains(QStringLiteral("板边最大焊脚尺寸（11.3.6-4）：要求h$f$≤t-1=8-1=7mm")));
     QVERIFY(!all.contains(QStringLiteral("NAN")) && !all.contains(QStringLiteral("INF")));
 }
 
@@ -990,6 +995,61 @@ void TestCheck::writtenReport()
     cursor.setPosition(at + 2);
     QCOMPARE(cursor.charFormat().verticalAlignment(), QTextCharFormat::AlignSubScript);
     check::writeReport(nullptr, in, result);
+
+    // Plain text raises nothing, so squares take their own character: mm², (σf/βf)².
+    const QStringList plain = check::plainText(in, result).split(QLatin1Char('\n'));
+    QCOMPARE(plain.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString expected = lines[i].text;
+        expected.replace(QStringLiteral("#2#"), QStringLiteral("²"));
+        expected.remove(QLatin1Char('$')).remove(QLatin1Char('#'));
+        QCOMPARE(plain[i], expected);
+    }
+    QVERIFY(plain.join(QLatin1Char('\n')).contains(QStringLiteral("√((σf/βf)²+τf²)/(αf·ffw)")));
+}
+
+void TestCheck::hugeLoads_data()
+{
+    QTest::addColumn<CheckInput>("input");
+    QTest::addColumn<bool>("finite"); // whether the stresses fit the double range
+
+    const double huge = std::numeric_limits<double>::max();
+    CheckInput in = workedExample();
+    in.normal = huge;
+    QTest::newRow("fillet, the largest load across") << in << true;
+    in.normal = -huge;
+    in.shear = huge;
+    QTest::newRow("fillet, the largest loads both ways") << in << true;
+    CheckInput butt = buttInput();
+    butt.normal = -huge;
+    butt.shear = huge;
+    QTest::newRow("butt, the largest loads") << butt << true;
+    butt.t1 = 1e-9;
+    QTest::newRow("butt, the largest loads on a film") << butt << false;
+}
+
+// A load the double holds gives a stress the double holds wherever the stress itself fits, and
+// a report with numbers, not INF or NAN, where it does not.
+void TestCheck::hugeLoads()
+{
+    QFETCH(CheckInput, input);
+    QFETCH(bool, finite);
+    QVERIFY(!check::validate(input));
+    const CheckResult r = check::check(input);
+    QVERIFY(r.sigma && r.tau && r.utilisation);
+    QCOMPARE(std::isfinite(std::fabs(*r.sigma) + *r.tau), finite);
+    QCOMPARE(std::isfinite(*r.utilisation), finite);
+    QVERIFY(*r.utilisation > 1);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.requiredLf);
+    QVERIFY(!r.rules[r.rules.size() - 1].ok);
+    QStringList texts;
+    for (const check::ReportLine &line : check::reportLines(input, r))
+        texts << line.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    QVERIFY2(!all.contains(QStringLiteral("INF")) && !all.contains(QStringLiteral("NAN")),
+             qPrintable(all));
+    QCOMPARE(all.contains(QStringLiteral("实际η=∞，不满足")), !finite);
 }
 
 void TestCheck::choiceTables()

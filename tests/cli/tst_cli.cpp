@@ -694,8 +694,8 @@ void TestCli::checkUsageErrors()
     usageErrors();
 }
 
-// The report of the worked example, as the program prints it: the subscripts and superscripts
-// of the report's markup written as plain letters.
+// The report of the worked example, as the program prints it: the subscripts of the report's
+// markup written as plain letters, its squares as ².
 void TestCli::checkText()
 {
     const Run run = runCalc(workedExample());
@@ -710,20 +710,21 @@ void TestCli::checkText()
              QStringLiteral(
                  "焊缝有效厚度：he=0.7hf=0.7×8=5.6mm（11.2.2，两焊件间隙不大于1.5mm）；"),
              QStringLiteral("焊缝计算长度：lw=lf-2hf=200-2×8=184mm（11.2.2）；"),
-             QStringLiteral("焊缝有效面积：Aw=2×helw=2×5.6×184=2060.8mm2；"),
-             QStringLiteral("角焊缝强度设计值：ffw=160N/mm2（表4.4.5，Q235，E43型焊条）；"),
+             QStringLiteral("焊缝有效面积：Aw=2×he·lw=2×5.6×184=2060.8mm²；"),
+             QStringLiteral("角焊缝强度设计值：ffw=160N/mm²（表4.4.5，Q235，E43型焊条）；"),
              QStringLiteral("正面角焊缝强度增大系数：βf=1.22（静力荷载，11.2.2）；"),
              QStringLiteral(
-                 "垂直于焊缝长度方向的应力：σf=|N|/Aw=0×1000/2060.8=0N/mm2（11.2.2-1）；"),
+                 "垂直于焊缝长度方向的应力：σf=|N|/Aw=0×1000/2060.8=0N/mm²（11.2.2-1）；"),
              QStringLiteral(
-                 "沿焊缝长度方向的剪应力：τf=|V|/Aw=300×1000/2060.8=145.575N/mm2（11.2.2-2）"
+                 "沿焊缝长度方向的剪应力：τf=|V|/Aw=300×1000/2060.8=145.575N/mm²（11.2.2-2）"
                  "；"),
-             QStringLiteral("验算比：η=√((σf/βf)2+τf2)/(αfffw)=√((0/1.22)2+145.5752)/(1×160)=0.91"
+             QStringLiteral("验算比：η=√((σf/βf)²+τf²)/(αf·ffw)=√((0/1.22)²+145.575²)/(1×160)=0.91"
                             "（11.2.2-3）；"),
-             QStringLiteral("承载力设计值：Nu=βfαfffwAw=1.22×1×160×2060.8/1000=402.268kN，"
-                            "Vu=αfffwAw=1×160×2060.8/1000=329.728kN；"),
+             QStringLiteral("承载力设计值：Nu=βf·αf·ffw·Aw=1.22×1×160×2060.8/1000=402.268kN，"
+                            "Vu=αf·ffw·Aw=1×160×2060.8/1000=329.728kN；"),
              QStringLiteral(
-                 "最小计算长度（11.3.5-1）：要求lw≥max(8hf，40)=64mm，实际lw=184mm，满足；"),
+                 "最小计算长度（11.3.5-1）：要求lw≥max(8hf，40)=max(8×8，40)=64mm，实际lw=184mm，"
+                 "满足；"),
              QStringLiteral(
                  "最小焊脚尺寸（11.3.5-3）：要求hf≥表11.3.5（t=12mm）=5mm，实际hf=8mm，满足"
                  "；"),
@@ -815,6 +816,15 @@ void TestCli::checkJson()
              (QStringList {QStringLiteral("compression"), QStringLiteral("shear"),
                            QStringLiteral("tension")}));
     QCOMPARE(b.value(QLatin1String("sigma")).toDouble(), -100000.0 / (10 * 180));
+    // Each rule names the clause the report applies: a butt weld's strength is 11.2.1.
+    QStringList buttRules;
+    for (const QJsonValue &rule : b.value(QLatin1String("rules")).toArray()) {
+        buttRules << rule.toObject().value(QLatin1String("id")).toString() + QLatin1Char(' ')
+                + rule.toObject().value(QLatin1String("clause")).toString();
+    }
+    QCOMPARE(buttRules,
+             (QStringList {QStringLiteral("positive_length 11.2.1"),
+                           QStringLiteral("strength 11.2.1")}));
 }
 
 void TestCli::checkStatus_data()
@@ -896,11 +906,26 @@ void TestCli::checkWriteFailures_data()
     QTest::addColumn<Stdout>("output");
     QTest::addColumn<QString>("reason"); // the system's reason, where the message names it
 
-    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << QString();
+    // The reason as the system gives it, the same for a report and a table.
+    const QString noSpace
+        = QStringLiteral("to the standard output: ") + QString::fromUtf8(std::strerror(ENOSPC));
+    const QString brokenPipe
+        = QStringLiteral("to the standard output: ") + QString::fromUtf8(std::strerror(EPIPE));
+    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << noSpace;
     // A lost report outranks a failed check.
     QTest::newRow("failed check into a broken pipe")
         << workedExample({QStringLiteral("--lf=150"), QStringLiteral("--format=json")})
-        << Stdout::BrokenPipe << QString();
+        << Stdout::BrokenPipe << brokenPipe;
+    QTest::newRow("check table to a full device")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
+                        QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
+                        QStringLiteral("--hf=6"),  QStringLiteral("--lf=100")}
+        << Stdout::Full << noSpace;
+    QTest::newRow("check table into a broken pipe")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
+                        QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
+                        QStringLiteral("--hf=6"),  QStringLiteral("--lf=1:10000:1")}
+        << Stdout::BrokenPipe << brokenPipe;
     QTest::newRow("check table to a closed output")
         << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
                         QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
