@@ -752,7 +752,8 @@ template<typename WriteAll> WriteResult writeToStream(std::FILE *out, const Writ
     if (result.ok() && std::fflush(out) != 0)
         failure = errno;
     if (failure != 0)
-        result.error = std::string("write failed: ") + std::strerror(failure);
+        // The system's reason alone, as a report that fails to print gives it.
+        result.error = std::strerror(failure);
     else if (!result.ok() || std::ferror(out))
         result.error = "write failed";
     return result;

@@ -726,8 +726,8 @@ void TestCli::checkText()
                  "最小计算长度（11.3.5-1）：要求lw≥max(8hf，40)=max(8×8，40)=64mm，实际lw=184mm，"
                  "满足；"),
              QStringLiteral(
-                 "最小焊脚尺寸（11.3.5-3）：要求hf≥表11.3.5（t=12mm）=5mm，实际hf=8mm，满足"
-                 "；"),
+                 "最小焊脚尺寸（11.3.5-3）：要求hf≥表11.3.5（较厚件t=12mm）=5mm，实际hf=8mm，"
+                 "满足；"),
              QStringLiteral("强度（11.2.2）：要求η≤1，实际η=0.91，满足；"),
              QStringLiteral("满足全部规定的最小焊缝长度：lf=184mm；"),
              QStringLiteral("验算结论：满足GB 50017-2017的规定。")}));
@@ -906,11 +906,26 @@ void TestCli::checkWriteFailures_data()
     QTest::addColumn<Stdout>("output");
     QTest::addColumn<QString>("reason"); // the system's reason, where the message names it
 
-    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << QString();
+    // The reason as the system gives it, the same for a report and a table.
+    const QString noSpace
+        = QStringLiteral("to the standard output: ") + QString::fromUtf8(std::strerror(ENOSPC));
+    const QString brokenPipe
+        = QStringLiteral("to the standard output: ") + QString::fromUtf8(std::strerror(EPIPE));
+    QTest::newRow("check report to a full device") << workedExample() << Stdout::Full << noSpace;
     // A lost report outranks a failed check.
     QTest::newRow("failed check into a broken pipe")
         << workedExample({QStringLiteral("--lf=150"), QStringLiteral("--format=json")})
-        << Stdout::BrokenPipe << QString();
+        << Stdout::BrokenPipe << brokenPipe;
+    QTest::newRow("check table to a full device")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
+                        QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
+                        QStringLiteral("--hf=6"),  QStringLiteral("--lf=100")}
+        << Stdout::Full << noSpace;
+    QTest::newRow("check table into a broken pipe")
+        << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
+                        QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
+                        QStringLiteral("--hf=6"),  QStringLiteral("--lf=1:10000:1")}
+        << Stdout::BrokenPipe << brokenPipe;
     QTest::newRow("check table to a closed output")
         << QStringList {QStringLiteral("--table"), QStringLiteral("--check"),
                         QStringLiteral("--t1=10"), QStringLiteral("--t2=10"),
