@@ -101,7 +101,8 @@ Parsed parseOptions(const QStringList &arguments)
     const Options defaults;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Prints the design tensile, compressive and shear loads of a weld connection."));
+        "Prints the design tensile, compressive and shear loads of a weld connection;\n"
+        "with --check, checks a weld against its design loads by GB 50017-2017."));
     const QCommandLineOption help = cmdline::helpOption();
     const QCommandLineOption version = cmdline::versionOption();
     const QCommandLineOption form(
