@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <string_view>
 #include <tuple>
@@ -55,12 +54,7 @@ QString lengthDescription(const Length &length)
 // .jsonl for JSON Lines; nothing for any other name.
 std::optional<Format> tableFormatOf(const QString &fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("csv"))
-        return Format::Csv;
-    if (suffix == QLatin1String("json") || suffix == QLatin1String("jsonl"))
-        return Format::JsonLines;
-    return std::nullopt;
+    return savefile::formatOf(fileName, {Format::Csv, Format::JsonLines});
 }
 
 const char ExitStatuses[]
@@ -101,7 +95,8 @@ Parsed parseOptions(const QStringList &arguments)
     const Options defaults;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Prints the design tensile, compressive and shear loads of a weld connection."));
+        "Prints the design tensile, compressive and shear loads of a weld connection;\n"
+        "with --check, checks a weld against its design loads by GB 50017-2017."));
     const QCommandLineOption help = cmdline::helpOption();
     const QCommandLineOption version = cmdline::versionOption();
     const QCommandLineOption form(

@@ -92,8 +92,10 @@ QString requiredBasis(const CheckInput &input, const Rule &rule)
     case RuleId::MinLength:
         return QStringLiteral("max(8h$f$，40)=max(8×%1，40)=").arg(num(input.hf));
     case RuleId::MinSize: {
-        QString basis = QStringLiteral("表11.3.5（t=%1mm）")
-                            .arg(num(input.lowHydrogen ? thinner : std::max(input.t1, input.t2)));
+        // Which part's thickness the table is read at, and why.
+        QString basis = input.lowHydrogen
+            ? QStringLiteral("表11.3.5（低氢焊接取较薄件t=%1mm）").arg(num(thinner))
+            : QStringLiteral("表11.3.5（较厚件t=%1mm）").arg(num(std::max(input.t1, input.t2)));
         // Note 2 of the table: a leg need not exceed the thinner part.
         if (rule.required == thinner)
             basis += QStringLiteral("且不超过较薄件厚度");
@@ -252,7 +254,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
 
     step(QStringLiteral("焊缝计算厚度：h$e$=min(t$1$，t$2$)=min(") + num(in.t1)
          + QStringLiteral("，") + num(in.t2) + QStringLiteral(")=") + mm(r.he)
-         + QStringLiteral("（11.2.1）；"));
+         + QStringLiteral("（全熔透，11.2.1）；"));
     if (in.runoff) {
         step(QStringLiteral("焊缝计算长度：l$w$=l$f$=") + mm(r.lw)
              + QStringLiteral("（11.2.1，设引弧板）；"));

@@ -875,7 +875,7 @@ void TestCheck::reportOfWorkedExample()
     QVERIFY(lines[firstRule].text.contains(
         localized(QStringLiteral("要求l$w$≥max(8h$f$，40)=max(8×8，40)=64mm，实际l$w$=184mm"))));
     QVERIFY(lines[firstRule + 1].text.contains(
-        QStringLiteral("要求h$f$≥表11.3.5（t=12mm）=5mm，实际h$f$=8mm")));
+        QStringLiteral("要求h$f$≥表11.3.5（较厚件t=12mm）=5mm，实际h$f$=8mm")));
     QCOMPARE(lines.back().style, quint8(2));
     QVERIFY(lines.back().text.contains(QStringLiteral("满足GB 50017-2017")));
 
@@ -885,7 +885,11 @@ void TestCheck::reportOfWorkedExample()
     capped.t2 = 25;
     const QVector<check::ReportLine> cappedLines = check::reportLines(capped, check::check(capped));
     QVERIFY(cappedLines[firstRule + 1].text.contains(
-        QStringLiteral("表11.3.5（t=25mm）且不超过较薄件厚度=6mm")));
+        QStringLiteral("表11.3.5（较厚件t=25mm）且不超过较薄件厚度=6mm")));
+    capped.lowHydrogen = true;
+    const QVector<check::ReportLine> lowHydrogen = check::reportLines(capped, check::check(capped));
+    QVERIFY(lowHydrogen[firstRule + 1].text.contains(
+        QStringLiteral("表11.3.5（低氢焊接取较薄件t=6mm）=3mm，实际h$f$=8mm")));
 }
 
 void TestCheck::reportOfFailingButt()
@@ -903,7 +907,7 @@ void TestCheck::reportOfFailingButt()
     const QString all = texts.join(QLatin1Char('\n'));
     QVERIFY(lines.front().text.contains(QStringLiteral("平焊缝连接")));
     for (const QString &expected : {
-             QStringLiteral("h$e$=min(t$1$，t$2$)=min(10，12)=10mm"),
+             QStringLiteral("h$e$=min(t$1$，t$2$)=min(10，12)=10mm（全熔透，"),
              QStringLiteral("l$w$=l$f$-2t=300-2×10=280mm"),
              QStringLiteral("f$c$#w#=0.9×0.85×215=164.475N/mm#2#"),
              QStringLiteral("σ=N/A$w$=-1000×1000/2800=-357.143N/mm#2#（受压"),

@@ -726,8 +726,8 @@ void TestCli::checkText()
                  "最小计算长度（11.3.5-1）：要求lw≥max(8hf，40)=max(8×8，40)=64mm，实际lw=184mm，"
                  "满足；"),
              QStringLiteral(
-                 "最小焊脚尺寸（11.3.5-3）：要求hf≥表11.3.5（t=12mm）=5mm，实际hf=8mm，满足"
-                 "；"),
+                 "最小焊脚尺寸（11.3.5-3）：要求hf≥表11.3.5（较厚件t=12mm）=5mm，实际hf=8mm，"
+                 "满足；"),
              QStringLiteral("强度（11.2.2）：要求η≤1，实际η=0.91，满足；"),
              QStringLiteral("满足全部规定的最小焊缝长度：lf=184mm；"),
              QStringLiteral("验算结论：满足GB 50017-2017的规定。")}));
