@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <string_view>
 #include <tuple>
@@ -55,12 +54,7 @@ QString lengthDescription(const Length &length)
 // .jsonl for JSON Lines; nothing for any other name.
 std::optional<Format> tableFormatOf(const QString &fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("csv"))
-        return Format::Csv;
-    if (suffix == QLatin1String("json") || suffix == QLatin1String("jsonl"))
-        return Format::JsonLines;
-    return std::nullopt;
+    return savefile::formatOf(fileName, {Format::Csv, Format::JsonLines});
 }
 
 const char ExitStatuses[]

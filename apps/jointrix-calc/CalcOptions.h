@@ -7,6 +7,7 @@
 #include "calc/Weld.h"
 #include "check/Check.h"
 #include "platform/cmdline/CmdLine.h"
+#include "platform/savefile/Format.h"
 #include "sheet/Sheet.h"
 
 #include <QString>
@@ -45,9 +46,9 @@ struct LengthValue
 // calculation object.
 LengthValue readLength(const Length &length, const QString &text, bool unchecked);
 
-// What goes to the standard output: the report as text or html, a table as CSV or JSON Lines,
-// a check as text or one JSON object.
-enum class Format : quint8 { Text, Html, Csv, JsonLines, Json };
+// What goes to the standard output: the report as Text or Html, a table as Csv or JsonLines,
+// a check as Text or Json.
+using Format = savefile::Format;
 
 struct Options
 {

@@ -87,9 +87,7 @@ batch::WriteResult writeTable(const calccli::Options &options, batch::Format for
 // cut short by a failed write never replaces an older file (TSaveTarget).
 int runTable(const calccli::Options &options)
 {
-    const batch::Format format = options.format == calccli::Format::JsonLines
-        ? batch::Format::JsonLines
-        : batch::Format::Csv;
+    const savefile::Format format = options.format;
     if (options.output.isEmpty()) {
         if (cmdline::standardOutputClosed()) {
             reportWriteError(QStringLiteral("to the standard output"),

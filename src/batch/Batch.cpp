@@ -553,6 +553,13 @@ Parsed<Table> makeTable(const TableOptions &options)
 
 namespace {
 
+constexpr const char *NotATableFormat = "a table is CSV or JSON Lines";
+
+constexpr bool isTableFormat(Format format)
+{
+    return format == Format::Csv || format == Format::JsonLines;
+}
+
 // Collects the table's text and hands it to the sink in large pieces; a row is counted once
 // the sink has taken it.
 class Output
@@ -724,6 +731,8 @@ template<Format format> void writeRows(const Table &table, Output &out)
 
 WriteResult write(const Table &table, Format format, const Sink &sink)
 {
+    if (!isTableFormat(format))
+        return {0, NotATableFormat};
     // The fixed part of a row, three loads of at most 24 characters each and the two lengths.
     constexpr size_t FixedRoom = 200;
     Output out(sink, FixedRoom + table.hf.maxTextLength() + table.lf.maxTextLength());
@@ -1034,6 +1043,8 @@ template<Format format> void writeCheckRows(const CheckTable &table, Output &out
 
 WriteResult write(const CheckTable &table, Format format, const Sink &sink)
 {
+    if (!isTableFormat(format))
+        return {0, NotATableFormat};
     // The names, the computed numbers (at most 24 characters each), keys and separators.
     constexpr size_t FixedRoom = 400;
     size_t room = FixedRoom;

@@ -2,6 +2,7 @@
 
 #include "calc/Weld.h"
 #include "check/Check.h"
+#include "platform/savefile/Format.h"
 
 #include <array>
 #include <cstdint>
@@ -121,12 +122,10 @@ struct TableOptions
 // nothing of a table is written before all of it is known to be good.
 Parsed<Table> makeTable(const TableOptions &options);
 
-enum class Format : std::uint8_t {
-    // RFC 4180: a header line, then form,grade,electrode,hf,lf,F,N,V,status; CRLF line ends.
-    Csv,
-    // One JSON object a line with the same fields; hf and lf numbers, loads null on error.
-    JsonLines,
-};
+// A table is written as Csv (RFC 4180: a header line, then form,grade,electrode,hf,lf,F,N,V,
+// status; CRLF line ends) or JsonLines (one JSON object a line with the same fields; hf and lf
+// numbers, loads null on error).
+using Format = savefile::Format;
 
 // Takes the table's text in order, in pieces; false when a piece could not be taken.
 using Sink = std::function<bool(std::string_view)>;

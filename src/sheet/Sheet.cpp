@@ -11,7 +11,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFileDevice>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -212,31 +211,12 @@ std::unique_ptr<QTextDocument> makeDocument(const Calculation &calculation)
 
 std::optional<Format> formatOf(const QString &fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("pdf"))
-        return Format::Pdf;
-    if (suffix == QLatin1String("odt"))
-        return Format::Odf;
-    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-        return Format::Html;
-    if (suffix == QLatin1String("txt"))
-        return Format::Text;
-    return std::nullopt;
+    return savefile::formatOf(fileName, {Format::Pdf, Format::Odf, Format::Html, Format::Text});
 }
 
 QString extension(Format format)
 {
-    switch (format) {
-    case Format::Pdf:
-        return QStringLiteral("pdf");
-    case Format::Odf:
-        return QStringLiteral("odt");
-    case Format::Html:
-        return QStringLiteral("html");
-    case Format::Text:
-        return QStringLiteral("txt");
-    }
-    return {};
+    return savefile::extension(format);
 }
 
 void print(const QTextDocument &document, QPagedPaintDevice *device)
@@ -304,6 +284,10 @@ WriteResult write(const QTextDocument &document, Format format, QIODevice *devic
     case Format::Text:
         device->write((document.toPlainText() + QLatin1Char('\n')).toUtf8());
         break;
+    case Format::Csv:
+    case Format::JsonLines:
+    case Format::Json:
+        return {QStringLiteral("a sheet is PDF, ODF, HTML or text")};
     }
     // No single write above needs its own check: a file keeps its first write error.
     if (auto *file = qobject_cast<QFileDevice *>(device); file && !savefile::flush(*file))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Weld.h"
+#include "platform/savefile/Format.h"
 
 #include <QDateTime>
 #include <QString>
@@ -39,10 +40,11 @@ Calculation calculate(const weld::Input &input,
 // need a QGuiApplication (an offscreen one will do).
 std::unique_ptr<QTextDocument> makeDocument(const Calculation &calculation);
 
-enum class Format : quint8 { Pdf, Odf, Html, Text };
+// A sheet is written as Pdf, Odf, Html or Text.
+using Format = savefile::Format;
 
-// The format a file name's extension names: .pdf, .odt, .html or .htm, .txt, in any letter
-// case; nothing for any other name.
+// The sheet format a file name's extension names: .pdf, .odt, .html or .htm, .txt, in any
+// letter case; nothing for any other name.
 std::optional<Format> formatOf(const QString &fileName);
 // The extension a file of `format` gets, without the dot.
 QString extension(Format format);

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void rowOrder();
     void jsonLinesCarryTheSameRows();
     void failedWriteStops();
+    void otherFormatsAreRefused_data();
+    void otherFormatsAreRefused();
     void fullDeviceIsAnError();
     void checkTableRows_data();
     void checkTableRows();
@@ -434,6 +436,28 @@ void TestBatch::failedWriteStops()
     QVERIFY(result.rows > 0 && result.rows < t.rows());
     QCOMPARE(std::uint64_t(std::count(taken.begin(), taken.end(), '\n')), result.rows + 1);
     QVERIFY(taken.ends_with("\r\n"));
+}
+
+void TestBatch::otherFormatsAreRefused_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("text") << int(batch::Format::Text);
+    QTest::newRow("html") << int(batch::Format::Html);
+    QTest::newRow("pdf") << int(batch::Format::Pdf);
+    QTest::newRow("odf") << int(batch::Format::Odf);
+    QTest::newRow("json") << int(batch::Format::Json);
+}
+
+void TestBatch::otherFormatsAreRefused()
+{
+    // One enum names every format the programs write; a table is only CSV or JSON Lines, and
+    // any other writes nothing rather than one of them.
+    QFETCH(int, format);
+    Collected out;
+    const batch::WriteResult result = batch::write(table({}), batch::Format(format), out.sink());
+    QVERIFY(!result.ok());
+    QCOMPARE(result.rows, std::uint64_t(0));
+    QVERIFY(out.text.empty());
 }
 
 void TestBatch::fullDeviceIsAnError()

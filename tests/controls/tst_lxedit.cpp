@@ -1,3 +1,4 @@
+#include "../common/ContextMenuPaste.h"
 #include "controls/LxEdit.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/numtext/NumText.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QMenu>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -554,19 +554,9 @@ void deliver(TLxEdit &edit, Route route, const QString &text, bool taken)
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         break;
-    case Route::ContextMenu: {
-        QGuiApplication::clipboard()->setText(text);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
-                                edit.mapToGlobal(QPoint(2, 2)));
-        QCoreApplication::sendEvent(&edit, &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
-        QVERIFY(paste);
-        paste->trigger();
-        menu->close();
+    case Route::ContextMenu:
+        QVERIFY(pasteFromContextMenu(&edit, text));
         break;
-    }
     case Route::Drop: {
         // At the end of the text, which is short: the right end of the field. Refused text is
         // refused as the drag enters, so the pointer shows it before any drop.

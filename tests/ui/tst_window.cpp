@@ -1,3 +1,4 @@
+#include "../common/ContextMenuPaste.h"
 #include "../common/LocaleText.h"
 #include "calc/Weld.h"
 #include "controls/LxEdit.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -700,9 +700,30 @@ void TestWindow::reportIsReadOnly()
         QVERIFY2(!menu->findChild<QAction *>(QLatin1String(name)), name);
 }
 
-// How Calculate is pressed while a field has the focus.
+// How Calculate is pressed while a control has the focus.
 enum class Press : quint8 { Enter, KeypadEnter, Esc, MouseClick, ProgramClick };
 Q_DECLARE_METATYPE(Press)
+
+void pressCalculate(Tfrm_Jointrix &w, QWidget *focused, Press press)
+{
+    switch (press) {
+    case Press::Enter:
+        QTest::keyClick(focused, Qt::Key_Return);
+        break;
+    case Press::KeypadEnter:
+        QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Press::Esc:
+        QTest::keyClick(focused, Qt::Key_Escape);
+        break;
+    case Press::MouseClick:
+        QTest::mouseClick(w.BtnOk, Qt::LeftButton);
+        break;
+    case Press::ProgramClick:
+        w.BtnOk->click();
+        break;
+    }
+}
 
 void TestWindow::pressChecksTheFocusedField_data()
 {
@@ -751,23 +772,7 @@ void TestWindow::pressChecksTheFocusedField()
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), typed);
-    switch (press) {
-    case Press::Enter:
-        QTest::keyClick(edit, Qt::Key_Return);
-        break;
-    case Press::KeypadEnter:
-        QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
-        break;
-    case Press::Esc:
-        QTest::keyClick(edit, Qt::Key_Escape);
-        break;
-    case Press::MouseClick:
-        QTest::mouseClick(w.BtnOk, Qt::LeftButton);
-        break;
-    case Press::ProgramClick:
-        w.BtnOk->click();
-        break;
-    }
+    pressCalculate(w, edit, press);
 
     if (tensileLine.isEmpty()) {
         QCOMPARE(f.messages.requests.size(), 1);
@@ -841,23 +846,7 @@ void TestWindow::pressChecksEveryField()
     target->setFocus(Qt::OtherFocusReason);
     w.findChild<TLxEdit *>(QStringLiteral("edt_hf"))->setText(hf);
     w.findChild<TLxEdit *>(QStringLiteral("edt_Lf"))->setText(lf);
-    switch (press) {
-    case Press::Enter:
-        QTest::keyClick(target, Qt::Key_Return);
-        break;
-    case Press::KeypadEnter:
-        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-        break;
-    case Press::Esc:
-        QTest::keyClick(target, Qt::Key_Escape);
-        break;
-    case Press::MouseClick:
-        QTest::mouseClick(w.BtnOk, Qt::LeftButton);
-        break;
-    case Press::ProgramClick:
-        w.BtnOk->click();
-        break;
-    }
+    pressCalculate(w, target, press);
 
     QCOMPARE(f.messages.requests.size(), 1);
     QCOMPARE(f.messages.requests.first().text, message);
@@ -875,18 +864,9 @@ void TestWindow::pastedLettersNeverReachTheReport()
     Tfrm_Jointrix &w = *f.window;
     auto *hf = w.findChild<TLxEdit *>(QStringLiteral("edt_hf"));
     const auto pasteFromMenu = [hf](const QString &text) {
-        QGuiApplication::clipboard()->setText(text);
         hf->setFocus(Qt::OtherFocusReason);
         hf->selectAll();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                hf->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(hf, &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
-        QVERIFY(paste);
-        paste->trigger();
-        menu->close();
+        QVERIFY(pasteFromContextMenu(hf, text));
     };
     const QString tensile = QStringLiteral("设计抗拉荷载：F=160×%1×1000=%2kN；");
 
