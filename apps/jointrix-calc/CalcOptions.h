@@ -7,6 +7,7 @@
 #include "calc/Weld.h"
 #include "check/Check.h"
 #include "platform/cmdline/CmdLine.h"
+#include "platform/result/ValueOr.h"
 #include "platform/savefile/Format.h"
 #include "sheet/Sheet.h"
 
@@ -35,11 +36,7 @@ inline constexpr Length Lf
 
 // A length read from its text: the value, or the message naming the option, the text and what
 // is wrong with it.
-struct LengthValue
-{
-    std::optional<double> value;
-    QString error;
-};
+using LengthValue = result::ValueOr<double>;
 
 // Reads `text` for `length`: a finite number written with a full stop, blanks around it
 // allowed; within the length's range unless `unchecked`, which lets any finite number reach the

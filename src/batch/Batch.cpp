@@ -727,21 +727,31 @@ template<Format format> void writeRows(const Table &table, Output &out)
     }
 }
 
+// A table in `format` through `sink`, in pieces with room for rows of `rowRoom` characters:
+// `rows(format, out)` writes the header and the rows, the format a compile-time constant.
+template<typename Rows>
+WriteResult writeTable(Format format, const Sink &sink, size_t rowRoom, const Rows &rows)
+{
+    if (!isTableFormat(format))
+        return {0, NotATableFormat};
+    Output out(sink, rowRoom);
+    if (format == Format::Csv)
+        rows(std::integral_constant<Format, Format::Csv>(), out);
+    else
+        rows(std::integral_constant<Format, Format::JsonLines>(), out);
+    out.flush();
+    return out.result();
+}
+
 } // namespace
 
 WriteResult write(const Table &table, Format format, const Sink &sink)
 {
-    if (!isTableFormat(format))
-        return {0, NotATableFormat};
     // The fixed part of a row, three loads of at most 24 characters each and the two lengths.
     constexpr size_t FixedRoom = 200;
-    Output out(sink, FixedRoom + table.hf.maxTextLength() + table.lf.maxTextLength());
-    if (format == Format::Csv)
-        writeRows<Format::Csv>(table, out);
-    else
-        writeRows<Format::JsonLines>(table, out);
-    out.flush();
-    return out.result();
+    return writeTable(
+        format, sink, FixedRoom + table.hf.maxTextLength() + table.lf.maxTextLength(),
+        [&table](auto chosen, Output &out) { writeRows<decltype(chosen)::value>(table, out); });
 }
 
 namespace {
@@ -934,9 +944,15 @@ std::string_view textOf(const Axis &axis, std::uint64_t i, Axis::TextBuffer &buf
     return format == Format::Csv ? axis.text(i, buffer) : axis.jsonText(i, buffer);
 }
 
+// The header, then the rows.
 template<Format format> void writeCheckRows(const CheckTable &table, Output &out)
 {
     constexpr bool Csv = format == Format::Csv;
+    if constexpr (Csv) {
+        out.startRow();
+        out.put(std::string_view(
+            "form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,utilisation,status\r\n"));
+    }
     // What goes before each of the last values of a row, and what ends it.
     static constexpr std::string_view Lf = Csv ? "," : R"(,"lf":)";
     static constexpr std::string_view Normal = Csv ? "," : R"(,"normal":)";
@@ -1051,17 +1067,9 @@ WriteResult write(const CheckTable &table, Format format, const Sink &sink)
     for (const Axis *axis :
          {&table.t1, &table.t2, &table.hf, &table.lf, &table.normal, &table.shear})
         room += axis->maxTextLength();
-    Output out(sink, room);
-    if (format == Format::Csv) {
-        out.startRow();
-        out.put(std::string_view(
-            "form,steel,electrode,grade,t1,t2,hf,lf,normal,shear,he,lw,utilisation,status\r\n"));
-        writeCheckRows<Format::Csv>(table, out);
-    } else {
-        writeCheckRows<Format::JsonLines>(table, out);
-    }
-    out.flush();
-    return out.result();
+    return writeTable(format, sink, room, [&table](auto chosen, Output &out) {
+        writeCheckRows<decltype(chosen)::value>(table, out);
+    });
 }
 
 WriteResult write(const CheckTable &table, Format format, std::FILE *out)

@@ -2,6 +2,7 @@
 
 #include "calc/Weld.h"
 #include "check/Check.h"
+#include "platform/result/ValueOr.h"
 #include "platform/savefile/Format.h"
 
 #include <array>
@@ -19,16 +20,8 @@
 // row, so a table of millions of rows runs in the memory of one.
 namespace batch {
 
-// A value, or the reason there is none.
-template<typename T> struct Parsed
-{
-    std::optional<T> value;
-    std::string error;
-
-    explicit operator bool() const { return value.has_value(); }
-    const T &operator*() const { return *value; }
-    const T *operator->() const { return &*value; }
-};
+// A value, or the reason there is none; a table's texts and errors are plain strings.
+template<typename T> using Parsed = result::ValueOr<T, std::string>;
 
 // The most rows a table may have.
 inline constexpr std::uint64_t MaxRows = 10'000'000;
