@@ -66,6 +66,22 @@ const char ExitStatuses[]
       "  3  the output cannot be written\n"
       "  4  with --check: the weld does not satisfy a rule of the check\n";
 
+// The sheet's format from the --output file's extension, for a single calculation or check;
+// the usage error's text, or empty.
+QString readSheetOutput(Options &options, bool formatGiven)
+{
+    options.sheetFormat = sheet::formatOf(options.output);
+    if (!options.sheetFormat) {
+        return invalidValue(options.output, QStringLiteral("output"))
+            + QLatin1String(" (a file name ending in .pdf, .odt, .html or .txt)");
+    }
+    if (formatGiven) {
+        return QStringLiteral("option '--format' does not go with '--output': the sheet's format "
+                              "follows the file name");
+    }
+    return {};
+}
+
 } // namespace
 
 LengthValue readLength(const Length &length, const QString &text, bool unchecked)
@@ -147,7 +163,8 @@ Parsed parseOptions(const QStringList &arguments)
         QStringLiteral("writes the calculation sheet to FILE instead of printing the report, in "
                        "the format of its extension: .pdf, .odt, .html or .txt. With --table: "
                        "writes the table to FILE, as CSV for .csv and JSON Lines for .json or "
-                       ".jsonl. Not with --check, unless with --table"),
+                       ".jsonl. With --check: writes the check sheet to FILE, in the format of "
+                       "its extension"),
         QStringLiteral("FILE"));
     const QCommandLineOption table(
         QStringLiteral("table"),
@@ -251,8 +268,16 @@ Parsed parseOptions(const QStringList &arguments)
         return parsed;
     }
 
-    if (checking)
-        return readCheck(parser);
+    if (checking) {
+        Parsed checked = readCheck(parser);
+        if (checked.action == cmdline::Action::Run && !options.output.isEmpty()) {
+            checked.options.output = options.output;
+            const QString error = readSheetOutput(checked.options, parser.isSet(format));
+            if (!error.isEmpty())
+                return usageError(error);
+        }
+        return checked;
+    }
 
     for (const QString &error :
          {readChoice(form, options.input.form), readChoice(grade, options.input.grade),
@@ -272,16 +297,8 @@ Parsed parseOptions(const QStringList &arguments)
     }
 
     if (!options.output.isEmpty()) {
-        options.sheetFormat = sheet::formatOf(options.output);
-        if (!options.sheetFormat) {
-            return usageError(invalidValue(options.output, QStringLiteral("output"))
-                              + QLatin1String(" (a file name ending in .pdf, .odt, .html or "
-                                              ".txt)"));
-        }
-        if (parser.isSet(format)) {
-            return usageError(QStringLiteral("option '--format' does not go with '--output': "
-                                             "the sheet's format follows the file name"));
-        }
+        if (const QString error = readSheetOutput(options, parser.isSet(format)); !error.isEmpty())
+            return usageError(error);
     }
 
     if (parser.isSet(format)) {

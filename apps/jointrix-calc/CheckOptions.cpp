@@ -218,11 +218,6 @@ Parsed readCheck(const QCommandLineParser &parser)
     }
 
     Parsed parsed;
-    if (parser.isSet(QStringLiteral("output"))) {
-        return usageError(QStringLiteral("option '--output' does not go with '--check': the check "
-                                         "writes no sheet yet, its report goes to the standard "
-                                         "output"));
-    }
     if (parser.isSet(QStringLiteral("format"))) {
         const QString value = parser.value(QStringLiteral("format"));
         if (value == QLatin1String("text"))

@@ -9,6 +9,7 @@
 #include "jointrix/version.h"
 #include "platform/cmdline/CmdLine.h"
 #include "platform/savefile/SaveFile.h"
+#include "sheet/CheckSheet.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -60,16 +61,21 @@ void reportWriteError(const QString &what, const QString &why)
                  why.toUtf8().constData());
 }
 
+// A sheet into the --output file in its format; false, said on stderr, when it is not written.
+bool saveSheet(const QTextDocument &document, const calccli::Options &options)
+{
+    const sheet::WriteResult written = sheet::save(document, options.output, *options.sheetFormat);
+    if (!written.ok())
+        reportWriteError(QLatin1Char('\'') + options.output + QLatin1Char('\''), written.error);
+    return written.ok();
+}
+
 // The sheet of the one calculation, into its file; the status says how the calculation went.
 int runSheet(const calccli::Options &options)
 {
     const sheet::Calculation calculation = sheet::calculate(options.input);
-    const std::unique_ptr<QTextDocument> document = sheet::makeDocument(calculation);
-    const sheet::WriteResult written = sheet::save(*document, options.output, *options.sheetFormat);
-    if (!written.ok()) {
-        reportWriteError(QLatin1Char('\'') + options.output + QLatin1Char('\''), written.error);
+    if (!saveSheet(*sheet::makeDocument(calculation), options))
         return ExitWriteError;
-    }
     return calculation.result.ok() ? ExitComplete : ExitCalculationError;
 }
 
@@ -128,11 +134,18 @@ int runTable(const calccli::Options &options)
     return ExitComplete;
 }
 
-// The check of the one weld, as its report or as JSON; the status says whether it holds.
-int runCheck(const check::CheckInput &input, calccli::Format format)
+// The check of the one weld, as its report, as JSON or as its sheet in the --output file; the
+// status says whether it holds.
+int runCheck(const check::CheckInput &input, const calccli::Options &options)
 {
+    if (options.sheetFormat) {
+        const sheet::CheckCalculation checked = sheet::checkCalculation(input);
+        if (!saveSheet(*sheet::makeCheckDocument(checked), options))
+            return ExitWriteError;
+        return checked.result.ok ? ExitComplete : ExitCheckFailed;
+    }
     const check::CheckResult result = check::check(input);
-    const QString text = format == calccli::Format::Json
+    const QString text = options.format == calccli::Format::Json
         ? QString::fromStdString(calccli::checkJson(input, result))
         : calccli::checkText(input, result);
     if (!cmdline::writeOut(text))
@@ -145,7 +158,7 @@ int run(const calccli::Options &options)
     if (options.table || options.checkTable)
         return runTable(options);
     if (options.check)
-        return runCheck(*options.check, options.format);
+        return runCheck(*options.check, options);
     if (options.sheetFormat)
         return runSheet(options);
 

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,6 +132,8 @@ private Q_SLOTS:
     void checkJson();
     void checkStatus_data();
     void checkStatus();
+    void checkSheetFiles_data();
+    void checkSheetFiles();
     void checkTables_data();
     void checkTables();
     void checkWriteFailures_data();
@@ -670,7 +673,10 @@ void TestCli::checkUsageErrors_data()
     row("one-sided fillet weld", check({s("--one-sided")}), {s("'--one-sided'"), s("butt")});
     row("run-off plates on a lap weld", check({s("--form=lap"), s("--runoff")}),
         {s("'--runoff'"), s("butt")});
-    row("check sheet", check({s("--output=check.pdf")}), {s("'--output'"), s("'--check'")});
+    row("check sheet of an unknown format", check({s("--output=check.doc")}),
+        {s("'check.doc' for option '--output'"), s(".pdf")});
+    row("check sheet with a format", check({s("--output=check.pdf"), s("--format=json")}),
+        {s("'--format'"), s("'--output'")});
     row("html check", check({s("--format=html")}), {s("'html' for option '--format'")});
     row("unchecked check", check({s("--unchecked")}), {s("'--unchecked'"), s("'--check'")});
     row("check option without --check", {s("--t1=10")}, {s("'--t1'"), s("'--check'")});
@@ -858,6 +864,65 @@ void TestCli::checkStatus()
         QVERIFY2(verdict.startsWith(QStringLiteral("验算结论：")), qPrintable(verdict));
         QCOMPARE(verdict.contains(QStringLiteral("不满足")), status == 4);
     }
+}
+
+void TestCli::checkSheetFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("more"); // beside the worked example's options
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("verdict");
+
+    const QString holds = QStringLiteral("验算结论：满足GB 50017-2017的规定。");
+    const QString fails = QStringLiteral("验算结论：不满足GB 50017-2017的规定！");
+    QTest::newRow("pdf") << QStringLiteral("check.pdf") << QStringList() << 0 << holds;
+    QTest::newRow("odf") << QStringLiteral("check.odt") << QStringList() << 0 << holds;
+    QTest::newRow("html") << QStringLiteral("check.html") << QStringList() << 0 << holds;
+    QTest::newRow("text") << QStringLiteral("check.txt") << QStringList() << 0 << holds;
+    QTest::newRow("text of a weld too short")
+        << QStringLiteral("check.txt") << QStringList {QStringLiteral("--lf=150")} << 4 << fails;
+    QTest::newRow("pdf of a weld too short")
+        << QStringLiteral("check.pdf") << QStringList {QStringLiteral("--lf=150")} << 4 << fails;
+}
+
+void TestCli::checkSheetFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, more);
+    QFETCH(int, exitCode);
+    QFETCH(QString, verdict);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const Run run = runCalc(workedExample(more + QStringList {QStringLiteral("--output"), path}));
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QString());
+    QProcess reader;
+    if (name.endsWith(QLatin1String(".pdf"))) {
+        reader.start(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    } else if (name.endsWith(QLatin1String(".odt"))) {
+        reader.start(QStringLiteral("unzip"),
+                     {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
+    } else {
+        reader.start(QStringLiteral("cat"), {path});
+    }
+    QVERIFY(reader.waitForFinished(30000));
+    // The verdict and the check's clauses, whatever markup the format puts between words.
+    QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>|\\s")));
+    for (const QString &part :
+         {verdict, QStringLiteral("GB50017-201711.3.5-1"), QStringLiteral("GB50017-2017表4.4.5")})
+        QVERIFY2(text.contains(QString(part).remove(QLatin1Char(' '))),
+                 qPrintable(name + QStringLiteral(": no ") + part));
+
+    // A file that cannot be written is an error with its reason, and nothing is left behind.
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/") + name);
+    const Run failed = runCalc(workedExample({QStringLiteral("--output"), missing}));
+    QCOMPARE(failed.exitCode, 3);
+    QVERIFY2(failed.err.startsWith(QStringLiteral("jointrix-calc: cannot write '") + missing),
+             qPrintable(failed.err));
+    QVERIFY(!QFileInfo::exists(missing));
 }
 
 void TestCli::checkTables_data()
