@@ -218,7 +218,9 @@ void evaluateButt(const CheckInput &in, CheckResult &r)
     r.strengths.fc = base.fc * factor;
     r.strengths.fv = base.fv * factor;
     if (r.area > 0) {
-        const double sigma = stress(in.normal, r.area);
+        // A load of -0 kN is no compression: adding 0 makes its stress +0, so that no ratio
+        // comes out as -0.
+        const double sigma = stress(in.normal, r.area) + 0.0;
         const double tau = stress(std::fabs(in.shear), r.area);
         r.sigma = sigma;
         r.tau = tau;

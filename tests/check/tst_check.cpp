@@ -566,6 +566,7 @@ void TestCheck::buttStresses_data()
     QTest::newRow("tension") << 322.5 << 0.0 << 0.5;
     QTest::newRow("compression by fc") << -645.0 << 0.0 << 1.0;
     QTest::newRow("shear alone, either sign") << 0.0 << -187.5 << 0.5;
+    QTest::newRow("no load, written -0") << -0.0 << -0.0 << 0.0;
     // σ 100, τ 50: √(100² + 3 × 50²) / (1.1 × 215) = 132.29 / 236.5.
     QTest::newRow("combined governs") << 300.0 << 150.0 << std::sqrt(17500.0) / 236.5;
     // σ 10, τ 120: τ/fv = 0.96 beats √(100 + 43200) / 236.5 = 0.880.
@@ -585,6 +586,9 @@ void TestCheck::buttStresses()
     QVERIFY(qFuzzyCompare(*r.sigma, normal * 1000 / 3000));
     QVERIFY(qFuzzyCompare(1 + *r.tau, 1 + std::fabs(shear) * 1000 / 3000));
     QVERIFY(qFuzzyCompare(*r.utilisation, utilisation));
+    // A ratio is never -0, which the JSON and the tables would print as "-0".
+    QVERIFY(!std::signbit(*r.utilisation) && !std::signbit(*r.tau));
+    QCOMPARE(std::signbit(*r.sigma), normal < 0);
     QCOMPARE(r.capacity.tension, 645.0);
     QCOMPARE(r.capacity.compression, 645.0);
     QCOMPARE(r.capacity.shear, 375.0);
