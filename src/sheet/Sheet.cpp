@@ -7,6 +7,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/numtext/NumText.h"
 #include "report/uBaseClass.h"
+#include "sheet/SheetText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -31,9 +32,6 @@ const QString Title = QStringLiteral("Jointrix");
 const QString Source = QStringLiteral("GB 50017-2003 表3.4.1-3");
 constexpr qreal PageMargin = 20; // mm
 
-// The report's face for Latin text, the window's Song face for the Chinese.
-const QStringList SheetFaces = {QStringLiteral("Times New Roman"), QStringLiteral("宋体")};
-
 // The table's rows by the steel its electrodes are matched with, indexed by weld::Electrode.
 const char16_t *const Steels[3] = {u"Q235", u"Q345", u"Q390"};
 
@@ -41,74 +39,6 @@ QString number(double value)
 {
     return numtext::generalText(value, 15);
 }
-
-// Every face a PDF draws with is embedded, and each costs the writer more than all the glyphs
-// of a sheet: the sheet keeps to the two the report needs anyway, without a bold one.
-QTextCharFormat textFormat(double points)
-{
-    QTextCharFormat format;
-    format.setFontFamilies(SheetFaces);
-    format.setFontPointSize(points);
-    format.setFontWeight(QFont::Normal);
-    format.setForeground(Qt::black);
-    return format;
-}
-
-QTextBlockFormat spacedBlock(double before)
-{
-    QTextBlockFormat block;
-    block.setAlignment(Qt::AlignLeft);
-    block.setTopMargin(before);
-    return block;
-}
-
-// Appends paragraphs to a document, each in a block and character format of its own.
-class Paragraphs
-{
-public:
-    explicit Paragraphs(QTextDocument *document)
-        : m_cursor(document)
-    { }
-
-    void add(const QString &text, const QTextCharFormat &format,
-             const QTextBlockFormat &block = spacedBlock(0))
-    {
-        startBlock(block, format);
-        m_cursor.insertText(text, format);
-    }
-
-    void heading(const QString &text) { add(text, textFormat(14), spacedBlock(12)); }
-
-    // The report's lines with their own block and character formats.
-    void report(QTextDocument &report)
-    {
-        // Everything up to the break after its last line: the empty block the writer leaves
-        // at the end would be an empty paragraph here.
-        const QTextBlock last = report.lastBlock();
-        const QTextBlock lastLine = last.length() <= 1 ? last.previous() : last;
-        if (!lastLine.isValid())
-            return;
-        QTextCursor lines(&report);
-        lines.setPosition(lastLine.position() + lastLine.length() - 1, QTextCursor::KeepAnchor);
-        startBlock(lastLine.blockFormat(), lastLine.charFormat());
-        m_cursor.insertFragment(lines.selection());
-    }
-
-private:
-    void startBlock(const QTextBlockFormat &block, const QTextCharFormat &format)
-    {
-        if (m_empty) {
-            m_cursor.setBlockFormat(block);
-            m_cursor.setBlockCharFormat(format);
-            m_empty = false;
-        } else {
-            m_cursor.insertBlock(block, format);
-        }
-    }
-
-    QTextCursor m_cursor;
-    bool m_empty = true;
-};
 
 // Qt ends the process when a painter asks for fonts without a QGuiApplication; the text
 // formats need none.
@@ -157,7 +87,7 @@ std::unique_ptr<QTextDocument> makeDocument(const Calculation &calculation)
     const weld::Input &input = calculation.input;
     auto document = std::make_unique<QTextDocument>();
     document->setMetaInformation(QTextDocument::DocumentTitle, Title);
-    document->setDefaultFont(QFont(SheetFaces, 12));
+    document->setDefaultFont(QFont(sheetFaces(), 12));
 
     Paragraphs out(document.get());
     out.add(Title, textFormat(22));
@@ -199,13 +129,7 @@ std::unique_ptr<QTextDocument> makeDocument(const Calculation &calculation)
             out.add(text, textFormat(12), spacedBlock(12));
     }
 
-    // The report's lines name the report's face only; the sheet names both of its faces
-    // everywhere, so that every format shows Chinese text in the same face as the PDF does.
-    QTextCursor all(document.get());
-    all.select(QTextCursor::Document);
-    QTextCharFormat faces;
-    faces.setFontFamilies(SheetFaces);
-    all.mergeCharFormat(faces);
+    useSheetFaces(*document);
     return document;
 }
 
@@ -271,7 +195,7 @@ WriteResult write(const QTextDocument &document, Format format, QIODevice *devic
         const std::optional<QByteArray> paged = writer.write(&document)
             ? odf::withPageStyle(package.data(),
                                  {QPageSize(QPageSize::A4).size(QPageSize::Millimeter), PageMargin,
-                                  SheetFaces[0], SheetFaces[1]})
+                                  sheetFaces()[0], sheetFaces()[1]})
             : std::nullopt;
         if (!paged)
             return {QStringLiteral("the ODF text could not be written")};
@@ -282,7 +206,7 @@ WriteResult write(const QTextDocument &document, Format format, QIODevice *devic
         device->write(document.toHtml().toUtf8());
         break;
     case Format::Text:
-        device->write((document.toPlainText() + QLatin1Char('\n')).toUtf8());
+        device->write((plainText(document) + QLatin1Char('\n')).toUtf8());
         break;
     case Format::Csv:
     case Format::JsonLines:

@@ -1,14 +1,12 @@
 #include "ui/RichEdit.h"
 
 #include "platform/crashlog/CrashLog.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/msgbox/MsgBox.h"
+#include "ui/SheetFile.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
-#include <QPageSize>
-#include <QPrinter>
 
 #include <exception>
 
@@ -32,20 +30,6 @@ protected:
 
 private:
     QTextEdit *m_edit;
-};
-
-struct SheetFilter
-{
-    sheet::Format format;
-    const char16_t *filter;
-};
-
-// The save dialog's filters, in the order it lists them.
-const SheetFilter SheetFilters[] = {
-    {sheet::Format::Pdf, u"PDF 文档 (*.pdf)"},
-    {sheet::Format::Odf, u"ODF 文本文档 (*.odt)"},
-    {sheet::Format::Html, u"HTML 网页 (*.html *.htm)"},
-    {sheet::Format::Text, u"纯文本 (*.txt)"},
 };
 
 using crashlog::guarded;
@@ -93,6 +77,10 @@ QMenu *TRxRichEdit::createContextMenu(const QPoint &position)
     add(QStringLiteral("另存为…"), "sheet-save-as", &TRxRichEdit::saveSheetAs);
     add(QStringLiteral("打印…"), "sheet-print", &TRxRichEdit::printSheet);
     add(QStringLiteral("打印预览…"), "sheet-print-preview", &TRxRichEdit::previewSheet);
+    // The code check needs no report: it starts from the window's inputs.
+    QAction *codeCheck = menu->addAction(QStringLiteral("规范验算…"));
+    codeCheck->setObjectName(QStringLiteral("code-check"));
+    connect(codeCheck, &QAction::triggered, this, &TRxRichEdit::codeCheckRequested);
     return menu;
 }
 
@@ -108,39 +96,16 @@ void TRxRichEdit::saveSheetAs()
 {
     if (!hasSheet())
         return;
-    dialogs::SaveRequest request;
-    request.title = QStringLiteral("另存为");
-    for (const SheetFilter &entry : SheetFilters)
-        request.filters << QString::fromUtf16(entry.filter);
-    request.selectedFilter
-        = m_lastSaveFilter.isEmpty() ? request.filters.constFirst() : m_lastSaveFilter;
-    request.fileName = m_lastSaveName.isEmpty() ? QStringLiteral("Jointrix.pdf") : m_lastSaveName;
-    request.owner = window();
-    const std::optional<dialogs::SaveAnswer> answer = dialogs::askSaveFileName(request);
-    if (!answer || answer->fileName.isEmpty())
+    const std::optional<sheetfile::Target> target
+        = sheetfile::ask(window(), m_lastSave, QStringLiteral("Jointrix.pdf"));
+    if (!target)
         return;
-
-    // The extension typed decides; without a known one the chosen filter does and adds its
-    // extension.
-    QString fileName = answer->fileName;
-    std::optional<sheet::Format> format = sheet::formatOf(fileName);
-    if (!format) {
-        format = sheet::Format::Pdf;
-        for (const SheetFilter &entry : SheetFilters) {
-            if (answer->filter == QString::fromUtf16(entry.filter))
-                format = entry.format;
-        }
-        fileName += QLatin1Char('.') + sheet::extension(*format);
-    }
-    m_lastSaveName = fileName;
-    m_lastSaveFilter = answer->filter;
-
     const auto document = sheet::makeDocument(*m_calculation);
-    const sheet::WriteResult result = sheet::save(*document, fileName, *format);
+    const sheet::WriteResult result = sheet::save(*document, target->fileName, target->format);
     if (!result.ok()) {
         msgbox::showPrompt(window(),
                            QStringLiteral("计算书未能保存到 %1：%2")
-                               .arg(QDir::toNativeSeparators(fileName), result.error));
+                               .arg(QDir::toNativeSeparators(target->fileName), result.error));
     }
 }
 
@@ -159,15 +124,6 @@ void TRxRichEdit::printOrPreview(bool preview)
     if (!hasSheet())
         return;
     const auto document = sheet::makeDocument(*m_calculation);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(QStringLiteral("Jointrix"));
-
-    dialogs::PrintRequest request;
-    request.kind = preview ? dialogs::PrintKind::Preview : dialogs::PrintKind::Print;
-    request.printer = &printer;
-    request.paint = [&document](QPrinter *target) { sheet::print(*document, target); };
-    request.owner = window();
-    if (dialogs::print(request) && !preview && printer.printerState() == QPrinter::Error)
+    if (!sheetfile::print(*document, preview, window()))
         msgbox::showPrompt(window(), QStringLiteral("计算书未能打印。"));
 }

@@ -2,6 +2,7 @@
 
 #include "report/uBaseClass.h"
 #include "sheet/Sheet.h"
+#include "ui/SheetFile.h"
 
 #include <QTextEdit>
 
@@ -15,8 +16,9 @@ class QMenu;
 // writer left it and is kept in view. The user can select and copy the report, not edit it.
 //
 // Its context menu is Qt's standard one with three entries for the sheet of the calculation
-// the report comes from: Save As, Print and Print Preview. They are disabled while the view
-// holds no report. Dialogs go through the dialogs seam, messages through msgbox.
+// the report comes from: Save As, Print and Print Preview, disabled while the view holds no
+// report; and one that asks for the code check. Dialogs go through the dialogs seam, messages
+// through msgbox.
 class TRxRichEdit : public QTextEdit
 {
     Q_OBJECT
@@ -44,6 +46,10 @@ public:
     // The print preview of the sheet.
     void previewSheet();
 
+Q_SIGNALS:
+    // The menu's code check entry was chosen.
+    void codeCheckRequested();
+
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -52,6 +58,5 @@ private:
 
     std::unique_ptr<TReportView> m_view;
     std::optional<sheet::Calculation> m_calculation;
-    QString m_lastSaveName;
-    QString m_lastSaveFilter;
+    sheetfile::LastSave m_lastSave;
 };

@@ -19,6 +19,7 @@
 #include "sheet/Sheet.h"
 #include "ui/FormLoader.h"
 #include "ui/RichEdit.h"
+#include "ui/U_CodeCheck.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcut>
 
 #include <exception>
 #include <stdexcept>
@@ -115,6 +117,7 @@ void Tfrm_Jointrix::bindComponents(const QString &loaderErrors)
     Image = expect<QLabel>(this, "Image", "QLabel", missing);
     BtnOk = expect<TbsSkinButton>(this, "BtnOk", "TbsSkinButton", missing);
     BitBtn2 = expect<TbsSkinButton>(this, "BitBtn2", "TbsSkinButton", missing);
+    BtnCheck = expect<TbsSkinButton>(this, "BtnCheck", "TbsSkinButton", missing);
     bsSkinMessage1 = expect<TbsSkinMessage>(this, "bsSkinMessage1", "TbsSkinMessage", missing);
     bsSkinData1 = expect<TbsSkinData>(this, "bsSkinData1", "TbsSkinData", missing);
     bsBusinessSkinForm1
@@ -140,6 +143,11 @@ void Tfrm_Jointrix::connectHandlers()
     BtnOk->installEventFilter(this);
     connect(BitBtn2, &QPushButton::clicked, this,
             [this] { guarded([this] { BitBtn2Click(BitBtn2); }); });
+    const auto codeCheck = [this] { guarded([this] { BtnCheckClick(BtnCheck); }); };
+    connect(BtnCheck, &QPushButton::clicked, this, codeCheck);
+    connect(RxRichEdit1, &TRxRichEdit::codeCheckRequested, this, codeCheck);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
+            codeCheck);
 }
 
 void Tfrm_Jointrix::FormCreate(QObject *)
@@ -257,6 +265,30 @@ void Tfrm_Jointrix::FormClose(QObject *, TCloseAction &Action)
     Action = TCloseAction::caFree;
 }
 
+void Tfrm_Jointrix::BtnCheckClick(QObject *)
+{
+    openCodeCheck();
+}
+
+Tfrm_CodeCheck *Tfrm_Jointrix::openCodeCheck()
+{
+    if (!m_codeCheck) {
+        // The dialog starts from what the window shows and then goes its own way.
+        const auto electrode = weld::fromCode<weld::Electrode>(cbb_Style->currentIndex());
+        m_codeCheck = new Tfrm_CodeCheck(this);
+        m_codeCheck->setWindowValues(
+            weld::fromCode<weld::Form>(cbb_CalType->currentIndex()).value_or(weld::Form {}),
+            weld::fromCode<weld::Grade>(cbb_Grade->currentIndex()).value_or(weld::Grade {}),
+            check::fromName<check::Electrode>(weld::name(electrode.value_or(weld::Electrode {})))
+                .value_or(check::Electrode {}),
+            edt_hf->text(), edt_Lf->text());
+    }
+    m_codeCheck->show();
+    m_codeCheck->raise();
+    m_codeCheck->activateWindow();
+    return m_codeCheck;
+}
+
 void Tfrm_Jointrix::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -281,6 +313,9 @@ void Tfrm_Jointrix::closeEvent(QCloseEvent *event)
         event->accept();
         break;
     case TCloseAction::caFree:
+        // The code check goes with the window that opened it.
+        if (m_codeCheck)
+            m_codeCheck->close();
         // The release is posted: the window stays on screen, unchanged, until the event loop
         // processes it after the close call has returned.
         event->ignore();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class TLxEdit;
+class Tfrm_CodeCheck;
 class TPanel;
 class TRxRichEdit;
 class TbsBusinessSkinForm;
@@ -24,8 +26,8 @@ struct Input;
 enum class TCloseAction : quint8 { caNone, caHide, caFree, caMinimize };
 
 // The calculator window: five labelled inputs, the diagram of the connection form, the report
-// view and the Calculate button. Its controls are built from the stored form description
-// TFRM_JOINTRIX when the window is created; the fields below name them.
+// view, the Calculate button and the button of the code check dialog. Its controls are built from
+// the stored form description TFRM_JOINTRIX when the window is created; the fields below name them.
 class Tfrm_Jointrix : public QWidget
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ public:
     QLabel *Image = nullptr;
     TbsSkinButton *BtnOk = nullptr;
     TbsSkinButton *BitBtn2 = nullptr;
+    TbsSkinButton *BtnCheck = nullptr;
     TbsSkinMessage *bsSkinMessage1 = nullptr;
     TbsSkinData *bsSkinData1 = nullptr;
     TbsBusinessSkinForm *bsBusinessSkinForm1 = nullptr;
@@ -68,6 +71,11 @@ public Q_SLOTS:
     void cbb_GradeSelect(QObject *Sender);
     void cbb_StyleSelect(QObject *Sender);
     void FormClose(QObject *Sender, TCloseAction &Action);
+    void BtnCheckClick(QObject *Sender);
+
+public:
+    // The code check dialog with the window's inputs, or the one already open, raised.
+    Tfrm_CodeCheck *openCodeCheck();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,4 +97,5 @@ private:
     std::optional<weld::Input> chosenInput() const;
 
     bool m_shown = false;
+    QPointer<Tfrm_CodeCheck> m_codeCheck;
 };

@@ -3,6 +3,8 @@
 #include "report/uBaseClass.h"
 #include "sheet/Sheet.h"
 
+#include "SheetFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,61 +38,6 @@ weld::Input input(weld::Form form, weld::Grade grade, weld::Electrode electrode,
     return {form, grade, electrode, hf, lf};
 }
 
-// The output of a helper program, or a failed check naming it.
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) {
-        qWarning("%s is missing: scripts/install-deps installs it", qPrintable(program));
-        return {};
-    }
-    QProcess process;
-    process.start(path, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
-
-QStringList plainLines(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// The paragraphs of an ODF text's content.xml, with the writer's space and break elements
-// turned back into characters.
-QStringList odfParagraphs(const QByteArray &contentXml)
-{
-    QStringList paragraphs;
-    QXmlStreamReader xml(contentXml);
-    int depth = 0;
-    QString current;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.qualifiedName() == QLatin1String("text:p")) {
-                ++depth;
-                current.clear();
-            } else if (xml.qualifiedName() == QLatin1String("text:s")) {
-                const int count = xml.attributes().value(QLatin1String("text:c")).toInt();
-                current += QString(qMax(count, 1), QLatin1Char(' '));
-            } else if (xml.qualifiedName() == QLatin1String("text:tab")) {
-                current += QLatin1Char('\t');
-            }
-        } else if (xml.isCharacters() && depth > 0) {
-            current += xml.text();
-        } else if (xml.isEndElement() && xml.qualifiedName() == QLatin1String("text:p")) {
-            --depth;
-            paragraphs << current;
-        }
-    }
-    return paragraphs;
-}
-
 // The text colour of every span of an ODF text that holds `text`, by its automatic style.
 QStringList odfColoursOf(const QByteArray &contentXml, const QString &text)
 {
@@ -116,30 +63,12 @@ QStringList odfColoursOf(const QByteArray &contentXml, const QString &text)
     return found;
 }
 
-QString withoutBlanks(QString text)
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.remove(blanks);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The sheet of `in`, saved into `dir` as `name`: its path, or nothing when the save failed.
 QString savedSheet(const QTemporaryDir &dir, const weld::Input &in, const QString &name)
 {
     const auto document = sheet::makeDocument(sheet::calculate(in, Time));
     const QString path = dir.filePath(name);
     return sheet::save(*document, path).ok() ? path : QString();
-}
-
-// One file of an ODF package.
-QByteArray odfPart(const QString &odt, const QString &part)
-{
-    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, part});
 }
 
 // The report's lines as TJointrix writes them into a view of their own.
@@ -406,17 +335,11 @@ void TestSheet::pdfIsA4WithEmbeddedFonts()
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Jointrix"))),
              qPrintable(info));
 
-    // pdffonts prints a table: a header naming the columns, a rule, one font a line.
-    const QStringList table = QString::fromUtf8(run(QStringLiteral("pdffonts"), {pdf}))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY(table.size() > 2);
-    const qsizetype emb = table[0].indexOf(QLatin1String("emb"));
-    QVERIFY(emb > 0);
-    const QStringList fonts = table.mid(2);
+    const QStringList fonts = pdfFonts(pdf);
     for (const QString &font : fonts)
-        QVERIFY2(font.mid(emb, 3) == QLatin1String("yes"), qPrintable(font));
+        QVERIFY2(font.endsWith(QLatin1String(" yes")), qPrintable(font)); // embedded
     // The Chinese text needs a CJK face of its own beside the report's Latin face.
-    QVERIFY2(fonts.size() >= 2, qPrintable(table.join(QLatin1Char('\n'))));
+    QVERIFY2(fonts.size() >= 2, qPrintable(fonts.join(QLatin1Char('\n'))));
 }
 
 // Every span of the ODF text names the sheet's Latin face, and its Chinese face for Chinese

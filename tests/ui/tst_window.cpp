@@ -253,6 +253,10 @@ void TestWindow::builtFromDescription()
     QCOMPARE(w.BitBtn2->text(), QStringLiteral(" 退 出"));
     QVERIFY(w.BitBtn2->isHidden());
     QVERIFY(w.BitBtn2->isCancel());
+    // The code check's button is clicked, never tabbed to: the window's tab order stays.
+    QCOMPARE(w.BtnCheck->text(), QStringLiteral("规范验算…"));
+    QCOMPARE(w.BtnCheck->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!w.BtnCheck->isDefault() && !w.BtnCheck->autoDefault() && !w.BtnCheck->isCancel());
     // The glyph's olive background is see-through.
     QCOMPARE(w.BtnOk->normalImage().toImage().pixelColor(0, 17).alpha(), 0);
 
@@ -295,6 +299,7 @@ void TestWindow::geometry_data()
         {"edt_Lf", {298, 177, 172, 20}, 0, 0},     {"Panel1", {597, 13, 206, 206}, 1, 0},
         {"Image", {3, 3, 200, 200}, 0, 0},         {"RxRichEdit1", {20, 229, 783, 332}, 2, 2},
         {"BtnOk", {716, 578, 79, 25}, 1, 1},       {"BitBtn2", {593, 568, 79, 25}, 0, 0},
+        {"BtnCheck", {20, 578, 79, 25}, 0, 1},
     };
     for (const QSize size : {QSize(824, 616), QSize(624, 416), QSize(1024, 700)}) {
         const int d = 824 - size.width();

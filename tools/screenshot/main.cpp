@@ -1,15 +1,22 @@
 // jointrix-screenshot: renders the calculator window at its designed size after the default
-// calculation, as the README shows it, optionally with a skin file loaded.
+// calculation, as the README shows it, optionally with a skin file loaded; or, with --check, the
+// code check dialog with the worked example of the welds note (two fillet welds, Q235 and E43,
+// parts 10 and 12, hf 8, 200 long, 300 kN along them).
 //
-//     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3]
+//     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3] [--check 1]
+//                         [--sheet SHEET.pdf]
+//
+// --sheet saves the dialog's check sheet too, in the format of its extension.
 
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinData.h"
+#include "ui/U_CodeCheck.h"
 #include "ui/U_Main.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -20,17 +27,25 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args[1].startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr,
-                     "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N]\n");
+        std::fprintf(
+            stderr,
+            "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N] [--check 1]\n"
+            "       [--sheet SHEET.pdf]\n");
         return 2;
     }
     QString skin;
     int form = 0;
+    bool codeCheck = false;
+    QString sheetFile;
     for (int i = 2; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--skin"))
             skin = args[i + 1];
         else if (args[i] == QLatin1String("--form"))
             form = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--check"))
+            codeCheck = args[i + 1] != QLatin1String("0");
+        else if (args[i] == QLatin1String("--sheet"))
+            sheetFile = args[i + 1];
     }
 
     Tfrm_Jointrix window;
@@ -48,7 +63,26 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     window.BtnOk->click();
     QCoreApplication::processEvents();
-    if (!window.grab().save(args[1])) {
+    QWidget *shown = &window;
+    if (codeCheck) {
+        check::CheckInput example;
+        example.form = weld::Form::DoubleFillet;
+        example.t1 = 10;
+        example.t2 = 12;
+        example.hf = 8;
+        example.lf = 200;
+        example.shear = 300;
+        Tfrm_CodeCheck *dialog = window.openCodeCheck();
+        dialog->setInput(example);
+        QCoreApplication::processEvents();
+        shown = dialog;
+        if (!sheetFile.isEmpty() && dialog->checked()
+            && !sheet::save(*sheet::makeCheckDocument(*dialog->checked()), sheetFile).ok()) {
+            std::fprintf(stderr, "jointrix-screenshot: cannot write %s\n", qPrintable(sheetFile));
+            return 1;
+        }
+    }
+    if (!shown->grab().save(args[1])) {
         std::fprintf(stderr, "jointrix-screenshot: cannot write %s\n", qPrintable(args[1]));
         return 1;
     }

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "check/Check.h"
+#include "sheet/CheckSheet.h"
+#include "ui/SheetFile.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class QTreeWidget;
+class TPanel;
+class TReportView;
+
+// The code check dialog beside the calculator window: the inputs of a check to GB 50017-2017,
+// and its result as they change: the check report, the utilisation, a row per rule and the
+// verdict, with the form's diagram. A value the check cannot take is shown in red beside its
+// field, and the result stays that of the last input it could take. The check sheet is saved,
+// printed and previewed from here. Its controls are named for the tests that drive it.
+class Tfrm_CodeCheck final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Tfrm_CodeCheck(QWidget *parent = nullptr);
+    ~Tfrm_CodeCheck() override;
+
+    // Shows `input`, every number as its text.
+    void setInput(const check::CheckInput &input);
+    // Shows the form, grade and electrode of the calculator window with the electrode's steel,
+    // and its hf and Lf as typed; the rest keeps the check's defaults.
+    void setWindowValues(weld::Form form, weld::Grade grade, check::Electrode electrode,
+                         const QString &hf, const QString &lf);
+
+    // The last input the check could take, and its result; nothing before the first.
+    const std::optional<sheet::CheckCalculation> &checked() const { return m_checked; }
+    // The reason shown beside `field`, empty when its value is good.
+    QString fault(sheet::CheckField field) const;
+
+    // Asks for a file name and a format and saves the check sheet there; a failed save is said
+    // beside the buttons.
+    void saveSheetAs();
+    // The print dialog, then the check sheet on the printer chosen.
+    void printSheet();
+    // The print preview of the check sheet.
+    void previewSheet();
+
+private:
+    struct Row
+    {
+        QLabel *label = nullptr;
+        QWidget *field = nullptr;
+        QLabel *message = nullptr; // the reason of a bad value, or the field's note
+    };
+
+    void buildControls();
+    QWidget *buildInputs();
+    QWidget *buildResult();
+    void connectInputs();
+    void fillElectrodes();
+    void steelChanged();
+    void formChanged();
+    // Reads the fields, shows what is wrong with them, and checks what they give.
+    void update();
+    std::optional<check::CheckInput> readInput();
+    void showResult(const sheet::CheckCalculation &calculation);
+    void printOrPreview(bool preview);
+    void setStatus(const QString &text);
+
+    QComboBox *m_form = nullptr;
+    QComboBox *m_steel = nullptr;
+    QComboBox *m_electrode = nullptr;
+    QComboBox *m_grade = nullptr;
+    std::array<QLineEdit *, 6> m_numbers {}; // t1, t2, hf, lf, N, V
+    std::array<QCheckBox *, 5> m_switches {}; // dynamic ... run-off plates
+    QGroupBox *m_conditions = nullptr;
+    std::array<Row, sheet::CheckFieldCount> m_rows {};
+    TPanel *m_diagramPanel = nullptr;
+    QLabel *m_diagram = nullptr;
+    QLabel *m_verdict = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QLabel *m_utilisation = nullptr;
+    QTreeWidget *m_rules = nullptr;
+    QTextEdit *m_report = nullptr;
+    std::unique_ptr<TReportView> m_reportView;
+    QLabel *m_status = nullptr;
+    QLabel *m_stale = nullptr; // says that the result is not the fields'
+    QPushButton *m_saveAs = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_preview = nullptr;
+    QPushButton *m_close = nullptr;
+
+    std::optional<sheet::CheckCalculation> m_checked;
+    bool m_filling = false; // the fields are being set, not typed
+    sheetfile::LastSave m_lastSave;
+};
