@@ -194,16 +194,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(JOINTRIX_VERSION_STRING));
 
     const calccli::Parsed parsed = calccli::parseOptions(QCoreApplication::arguments());
-    switch (parsed.action) {
-    case cmdline::Action::UsageError:
-        cmdline::reportUsageError(parsed.text);
-        return ExitUsage;
-    case cmdline::Action::Help:
-    case cmdline::Action::Version:
-        return cmdline::writeOut(parsed.text) ? ExitComplete : ExitWriteError;
-    case cmdline::Action::Run:
-        break;
-    }
+    if (const auto status = cmdline::endWithoutRun(parsed, ExitUsage, ExitWriteError))
+        return *status;
     if (parsed.options.sheetFormat == sheet::Format::Pdf) {
         // A PDF embeds its fonts, and fonts need a GUI application: on the offscreen platform,
         // whatever the user's settings name, since nothing is ever shown.

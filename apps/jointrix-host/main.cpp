@@ -372,16 +372,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(JOINTRIX_VERSION_STRING));
 
     const Parsed parsed = parseOptions(QCoreApplication::arguments());
-    switch (parsed.action) {
-    case cmdline::Action::UsageError:
-        cmdline::reportUsageError(parsed.text);
-        return ExitUsage;
-    case cmdline::Action::Help:
-    case cmdline::Action::Version:
-        return cmdline::writeOut(parsed.text) ? ExitOk : ExitFailure;
-    case cmdline::Action::Run:
-        break;
-    }
+    if (const auto status = cmdline::endWithoutRun(parsed, ExitUsage, ExitFailure))
+        return *status;
     Options options = parsed.options;
     // After the command line, which stays in English like its help.
     QTranslator qtTranslator;

@@ -304,7 +304,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
         if (sigma != 0 && tau != 0) {
             ratios += QStringLiteral("，√(σ#2#+3τ#2#)/(%1f$t$#w#)=√(%2#2#+3×%3#2#)/(%1×%4)=")
                           .arg(num(1.1), squared(sigma), num(tau), num(r.strengths.ft))
-                + num(combinedRatio(sigma, tau, r.strengths.ft));
+                + num(combinedRatio(sigma, tau, r.strengths.ft)) + QStringLiteral("（11.2.1-2）");
         }
         step(QStringLiteral("验算比：") + ratios + QStringLiteral("，η取其最大值=")
              + num(*r.utilisation) + QStringLiteral("（11.2.1）；"));

@@ -920,6 +920,8 @@ void TestCheck::reportOfFailingButt()
          }) {
         QVERIFY2(all.contains(localized(expected)), qPrintable(expected));
     }
+    // The combined stress names its own formula.
+    QVERIFY2(all.contains(QStringLiteral("（11.2.1-2），η取其最大值=")), qPrintable(all));
     const check::ReportLine &strength = lines[lines.size() - 3];
     QVERIFY(strength.text.contains(QStringLiteral("（11.2.1）")));
     QVERIFY(strength.text.endsWith(QStringLiteral("不满足；")));

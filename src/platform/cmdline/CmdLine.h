@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QString>
 
+#include <optional>
+
 class QCommandLineParser;
 
 // The conventions both programs keep on the command line, over QCommandLineParser: -h/--help
@@ -64,5 +66,24 @@ bool standardOutputClosed();
 // fails (a full disk, a closed output, a reader that went away) gives one line on stderr and
 // false: the output is lost, and a script must see that.
 bool writeOut(const QString &text);
+
+// How a program ends that was asked for no run: the usage error's line on stderr and `usage`;
+// the help or version text on standard output and 0, or `lost` when it could not be written.
+// Nothing for a run.
+template<typename Options>
+std::optional<int> endWithoutRun(const Parsed<Options> &parsed, int usage, int lost)
+{
+    switch (parsed.action) {
+    case Action::UsageError:
+        reportUsageError(parsed.text);
+        return usage;
+    case Action::Help:
+    case Action::Version:
+        return writeOut(parsed.text) ? 0 : lost;
+    case Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
 
 } // namespace cmdline
