@@ -32,43 +32,9 @@ constexpr double Body = 12; // points, as the nominal sheet's text
 constexpr double InputsBody = 10.5;
 constexpr int DiagramSide = 125; // the diagram's side in the document's pixels (1/96 inch)
 
-template<typename E, typename Table> QString text(E value, const Table &table)
-{
-    const std::u16string_view name = table[std::size_t(value)].text;
-    return QString::fromUtf16(name.data(), qsizetype(name.size()));
-}
-
-QString number(double value)
-{
-    return numtext::generalText(value, 15);
-}
-
-QString ruleNumber(double value)
-{
-    return std::isnan(value) ? QStringLiteral("—") : numtext::generalText(value, 6);
-}
-
-QString utilisationText(double value)
-{
-    return std::isnan(value) ? QStringLiteral("—") : numtext::fixedText(value, 3, 15);
-}
-
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("是") : QStringLiteral("否");
-}
-
-QString relationText(check::Relation relation)
-{
-    switch (relation) {
-    case check::Relation::AtLeast:
-        return QStringLiteral("≥ ");
-    case check::Relation::AtMost:
-        return QStringLiteral("≤ ");
-    case check::Relation::Above:
-        return QStringLiteral("> ");
-    }
-    return {};
 }
 
 // Lines written by the report writer, in the report's styles and with its sub- and
@@ -88,7 +54,7 @@ private:
     TReportView m_view;
 };
 
-// The report's style of plain body text, and of its heading line.
+// The report's style of plain body text.
 constexpr quint8 BodyStyle = 3;
 
 QTextTableFormat tableFormat(double border)
@@ -168,7 +134,7 @@ void addStrengths(Paragraphs &out, const CheckCalculation &calculation)
     const check::CheckStrengths &s = calculation.result.strengths;
     ReportLines lines;
     const auto line = [&lines](const QString &name, double value) {
-        lines.add(name + QStringLiteral("=") + number(value) + QStringLiteral("N/mm#2#"),
+        lines.add(name + QStringLiteral("=") + numberText(value) + QStringLiteral("N/mm#2#"),
                   BodyStyle);
     };
     if (calculation.input.form == weld::Form::Butt) {
@@ -184,9 +150,9 @@ void addStrengths(Paragraphs &out, const CheckCalculation &calculation)
     if (calculation.input.form == weld::Form::Butt && calculation.input.oneSided)
         factors << QStringLiteral("单面焊且无垫板 × 0.85");
     QString source = QStringLiteral("来源：GB 50017-2017 表4.4.5（")
-        + text(calculation.input.steel, check::Steels) + QStringLiteral(" 钢");
+        + displayText(calculation.input.steel) + QStringLiteral(" 钢");
     if (calculation.input.form != weld::Form::Butt)
-        source += QStringLiteral("，") + text(calculation.input.electrode, check::Electrodes)
+        source += QStringLiteral("，") + displayText(calculation.input.electrode)
             + QStringLiteral("焊条");
     source += QStringLiteral("）");
     if (!factors.isEmpty())
@@ -208,18 +174,11 @@ void addRules(Paragraphs &out, const check::CheckResult &result)
         setCell(table, 0, column, heads[column], body);
     int row = 1;
     for (const check::Rule &rule : result.rules) {
-        const check::RuleInfo &info = check::info(rule.id);
-        const bool strength = rule.id == check::RuleId::Strength;
-        const auto value
-            = [strength](double v) { return strength ? utilisationText(v) : ruleNumber(v); };
-        setCell(table, row, 0, QString::fromUtf16(info.text.data(), qsizetype(info.text.size())),
-                body);
-        setCell(table, row, 1,
-                QStringLiteral("GB 50017-2017 ")
-                    + QString::fromLatin1(rule.clause.data(), qsizetype(rule.clause.size())),
-                body);
-        setCell(table, row, 2, relationText(info.relation) + value(rule.required), body);
-        setCell(table, row, 3, value(rule.provided), body);
+        const RuleCells cells = ruleCells(rule);
+        setCell(table, row, 0, cells.name, body);
+        setCell(table, row, 1, QStringLiteral("GB 50017-2017 ") + cells.clause, body);
+        setCell(table, row, 2, cells.required, body);
+        setCell(table, row, 3, cells.provided, body);
         QTextCharFormat verdict = body;
         verdict.setForeground(rule.ok ? Good : Bad);
         setCell(table, row, 4, rule.ok ? QStringLiteral("满足") : QStringLiteral("不满足"),
@@ -229,6 +188,42 @@ void addRules(Paragraphs &out, const check::CheckResult &result)
 }
 
 } // namespace
+
+QString numberText(double value)
+{
+    return numtext::generalText(value, 15);
+}
+
+QString utilisationText(double utilisation)
+{
+    return std::isnan(utilisation) ? QStringLiteral("—") : numtext::fixedText(utilisation, 3, 15);
+}
+
+RuleCells ruleCells(const check::Rule &rule)
+{
+    const check::RuleInfo &info = check::info(rule.id);
+    const bool strength = rule.id == check::RuleId::Strength;
+    const auto value = [strength](double v) {
+        if (strength)
+            return utilisationText(v);
+        return std::isnan(v) ? QStringLiteral("—") : numtext::generalText(v, 6);
+    };
+    QString relation;
+    switch (info.relation) {
+    case check::Relation::AtLeast:
+        relation = QStringLiteral("≥ ");
+        break;
+    case check::Relation::AtMost:
+        relation = QStringLiteral("≤ ");
+        break;
+    case check::Relation::Above:
+        relation = QStringLiteral("> ");
+        break;
+    }
+    return {QString::fromUtf16(info.text.data(), qsizetype(info.text.size())),
+            QString::fromLatin1(rule.clause.data(), qsizetype(rule.clause.size())),
+            relation + value(rule.required), value(rule.provided)};
+}
 
 QString label(CheckField field)
 {
@@ -256,23 +251,23 @@ QString valueText(CheckField field, const check::CheckInput &input)
     case CheckField::Form:
         return weld::displayText(input.form);
     case CheckField::Steel:
-        return text(input.steel, check::Steels);
+        return displayText(input.steel);
     case CheckField::Electrode:
-        return text(input.electrode, check::Electrodes);
+        return displayText(input.electrode);
     case CheckField::Grade:
         return weld::displayText(input.grade);
     case CheckField::T1:
-        return number(input.t1);
+        return numberText(input.t1);
     case CheckField::T2:
-        return number(input.t2);
+        return numberText(input.t2);
     case CheckField::Hf:
-        return number(input.hf);
+        return numberText(input.hf);
     case CheckField::Lf:
-        return number(input.lf);
+        return numberText(input.lf);
     case CheckField::Normal:
-        return number(input.normal);
+        return numberText(input.normal);
     case CheckField::Shear:
-        return number(input.shear);
+        return numberText(input.shear);
     case CheckField::Dynamic:
         return yesNo(input.dynamic);
     case CheckField::LowHydrogen:

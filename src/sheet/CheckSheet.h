@@ -45,6 +45,27 @@ bool usedBy(CheckField field, weld::Form form);
 // The field's value in `input` as the sheet writes it.
 QString valueText(CheckField field, const check::CheckInput &input);
 
+// The text a check's choice shows: "Q345", "E50型".
+template<typename E> QString displayText(E value)
+{
+    const std::u16string_view text = check::text(value);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// A rule as the dialog's rows and the sheet's table show it.
+struct RuleCells
+{
+    QString name; // "最小计算长度"
+    QString clause; // "11.3.5-1"
+    QString required; // "≥ 64"; the utilisation's limit with three decimals
+    QString provided; // "184"; "—" for a strength rule without area
+};
+RuleCells ruleCells(const check::Rule &rule);
+// The utilisation with three decimals, "—" for none.
+QString utilisationText(double utilisation);
+// A number of the inputs as the fields and the sheet write it.
+QString numberText(double value);
+
 // One code check as its sheet shows it.
 struct CheckCalculation
 {

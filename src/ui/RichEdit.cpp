@@ -5,7 +5,6 @@
 #include "ui/SheetFile.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QMenu>
 
 #include <exception>
@@ -96,17 +95,11 @@ void TRxRichEdit::saveSheetAs()
 {
     if (!hasSheet())
         return;
-    const std::optional<sheetfile::Target> target
-        = sheetfile::ask(window(), m_lastSave, QStringLiteral("Jointrix.pdf"));
-    if (!target)
-        return;
-    const auto document = sheet::makeDocument(*m_calculation);
-    const sheet::WriteResult result = sheet::save(*document, target->fileName, target->format);
-    if (!result.ok()) {
-        msgbox::showPrompt(window(),
-                           QStringLiteral("计算书未能保存到 %1：%2")
-                               .arg(QDir::toNativeSeparators(target->fileName), result.error));
-    }
+    const QString failed = sheetfile::saveAs(
+        window(), m_lastSave, QStringLiteral("Jointrix.pdf"), QStringLiteral("计算书"),
+        [this] { return sheet::makeDocument(*m_calculation); });
+    if (!failed.isEmpty())
+        msgbox::showPrompt(window(), failed);
 }
 
 void TRxRichEdit::printSheet()

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 
+#include <QDir>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTextDocument>
@@ -52,6 +53,19 @@ std::optional<Target> ask(QWidget *owner, LastSave &last, const QString &default
     }
     last = {target.fileName, answer->filter};
     return target;
+}
+
+QString saveAs(QWidget *owner, LastSave &last, const QString &defaultName, const QString &sheet,
+               const std::function<std::unique_ptr<QTextDocument>()> &make)
+{
+    const std::optional<Target> target = ask(owner, last, defaultName);
+    if (!target)
+        return {};
+    const sheet::WriteResult result = sheet::save(*make(), target->fileName, target->format);
+    if (result.ok())
+        return {};
+    return QStringLiteral("%1未能保存到 %2：%3")
+        .arg(sheet, QDir::toNativeSeparators(target->fileName), result.error);
 }
 
 bool print(const QTextDocument &document, bool preview, QWidget *owner)

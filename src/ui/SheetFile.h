@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QTextDocument;
@@ -30,6 +32,11 @@ struct Target
 // the dialog is cancelled. The extension typed decides the format; without a known one the
 // chosen filter does and adds its extension.
 std::optional<Target> ask(QWidget *owner, LastSave &last, const QString &defaultName);
+
+// Asks for a file as ask() does and saves the document `make` gives there. The message of a
+// failed save, "<sheet>未能保存到 FILE：reason"; empty when it was saved or the dialog cancelled.
+QString saveAs(QWidget *owner, LastSave &last, const QString &defaultName, const QString &sheet,
+               const std::function<std::unique_ptr<QTextDocument>()> &make);
 
 // The print dialog (or the preview) of `document` on an A4 printer; false when printing was
 // chosen and failed.

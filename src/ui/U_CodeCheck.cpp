@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,8 +39,6 @@ constexpr char Mnemonics[sheet::CheckFieldCount + 1] = "FSEG12HLNVDWTOB";
 
 constexpr CheckField NumberFields[] = {CheckField::T1, CheckField::T2,     CheckField::Hf,
                                        CheckField::Lf, CheckField::Normal, CheckField::Shear};
-constexpr CheckField SwitchFields[] = {CheckField::Dynamic, CheckField::LowHydrogen,
-                                       CheckField::Site, CheckField::OneSided, CheckField::Runoff};
 
 const char *const NumberNames[] = {"edt_t1", "edt_t2", "edt_hf", "edt_lf", "edt_N", "edt_V"};
 const char *const SwitchNames[]
@@ -75,45 +72,6 @@ public:
     }
 };
 
-template<typename E> QString text(E value, const auto &table)
-{
-    const std::u16string_view name = table[std::size_t(value)].text;
-    return QString::fromUtf16(name.data(), qsizetype(name.size()));
-}
-
-QString latin(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
-QString number(double value)
-{
-    return numtext::generalText(value, 15);
-}
-
-QString ruleNumber(double value)
-{
-    return std::isnan(value) ? QStringLiteral("—") : numtext::generalText(value, 6);
-}
-
-QString utilisationText(double value)
-{
-    return numtext::fixedText(value, 3, 15);
-}
-
-QString relationText(check::Relation relation)
-{
-    switch (relation) {
-    case check::Relation::AtLeast:
-        return QStringLiteral("≥ ");
-    case check::Relation::AtMost:
-        return QStringLiteral("≤ ");
-    case check::Relation::Above:
-        return QStringLiteral("> ");
-    }
-    return {};
-}
-
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -128,7 +86,7 @@ QString electrodesOf(check::Steel steel)
     QStringList names;
     for (const auto &electrode : check::Electrodes) {
         if (check::filletStrength(steel, electrode.value))
-            names << text(electrode.value, check::Electrodes);
+            names << sheet::displayText(electrode.value);
     }
     return names.join(QStringLiteral("、"));
 }
@@ -160,12 +118,12 @@ QString faultText(const check::InputError &error, const check::CheckInput &input
     switch (error.fault) {
     case check::Fault::PairMissing:
         return QStringLiteral("表4.4.5 中 %1 钢只配 %2焊条")
-            .arg(text(input.steel, check::Steels), electrodesOf(input.steel));
+            .arg(sheet::displayText(input.steel), electrodesOf(input.steel));
     case check::Fault::OutOfRange: {
         const double most = error.field == check::Field::Lf ? check::MaxLf
             : error.field == check::Field::Hf               ? check::MaxHf
                                                             : check::MaxThickness;
-        return QStringLiteral("应大于 0 且不大于 %1 mm").arg(number(most));
+        return QStringLiteral("应大于 0 且不大于 %1 mm").arg(sheet::numberText(most));
     }
     case check::Fault::ThinnerTooThin:
     case check::Fault::NotFinite:
@@ -272,16 +230,16 @@ QWidget *Tfrm_CodeCheck::buildInputs()
     };
     m_form = combo("cbb_Form");
     for (const auto &entry : weld::Forms)
-        m_form->addItem(text(entry.value, weld::Forms));
+        m_form->addItem(weld::displayText(entry.value));
     m_steel = combo("cbb_Steel");
     for (const auto &entry : check::Steels)
-        m_steel->addItem(text(entry.value, check::Steels));
+        m_steel->addItem(sheet::displayText(entry.value));
     m_electrode = combo("cbb_Electrode");
     for (const auto &entry : check::Electrodes)
-        m_electrode->addItem(text(entry.value, check::Electrodes));
+        m_electrode->addItem(sheet::displayText(entry.value));
     m_grade = combo("cbb_Grade");
     for (const auto &entry : weld::Grades)
-        m_grade->addItem(text(entry.value, weld::Grades));
+        m_grade->addItem(weld::displayText(entry.value));
 
     std::size_t n = 0;
     for (QLineEdit *&field : m_numbers) {
@@ -506,7 +464,7 @@ void Tfrm_CodeCheck::setInput(const check::CheckInput &input)
             = {input.t1, input.t2, input.hf, input.lf, input.normal, input.shear};
         for (std::size_t i = 0; i < m_numbers.size(); ++i) {
             const QSignalBlocker quiet(m_numbers[i]);
-            m_numbers[i]->setText(number(numbers[i]));
+            m_numbers[i]->setText(sheet::numberText(numbers[i]));
         }
         const bool switches[]
             = {input.dynamic, input.lowHydrogen, input.site, input.oneSided, input.runoff};
@@ -626,24 +584,17 @@ void Tfrm_CodeCheck::showResult(const sheet::CheckCalculation &calculation)
     QPalette palette = m_bar->palette();
     palette.setColor(QPalette::Highlight, within ? Good : Bad);
     m_bar->setPalette(palette);
-    m_utilisation->setText(std::isnan(utilisation) ? QStringLiteral("—")
-                                                   : utilisationText(utilisation));
+    m_utilisation->setText(sheet::utilisationText(utilisation));
     setTextColour(m_utilisation, within ? Good : Bad);
 
     m_rules->clear();
     for (const check::Rule &rule : result.rules) {
-        const check::RuleInfo &info = check::info(rule.id);
-        const bool strength = rule.id == check::RuleId::Strength;
+        const sheet::RuleCells cells = sheet::ruleCells(rule);
         auto *item = new QTreeWidgetItem(m_rules);
-        item->setText(0, QString::fromUtf16(info.text.data(), qsizetype(info.text.size())));
-        item->setText(1, latin(rule.clause));
-        item->setText(
-            2,
-            relationText(info.relation)
-                + (strength ? utilisationText(rule.required) : ruleNumber(rule.required)));
-        item->setText(3,
-                      strength && !std::isnan(rule.provided) ? utilisationText(rule.provided)
-                                                             : ruleNumber(rule.provided));
+        item->setText(0, cells.name);
+        item->setText(1, cells.clause);
+        item->setText(2, cells.required);
+        item->setText(3, cells.provided);
         item->setText(4, rule.ok ? QStringLiteral("✓ 满足") : QStringLiteral("✗ 不满足"));
         item->setForeground(4, rule.ok ? Good : Bad);
         item->setData(4, Qt::UserRole, rule.ok);
@@ -659,15 +610,9 @@ void Tfrm_CodeCheck::saveSheetAs()
 {
     if (!m_checked)
         return;
-    const std::optional<sheetfile::Target> target
-        = sheetfile::ask(this, m_lastSave, QStringLiteral("Jointrix-GB50017.pdf"));
-    if (!target)
-        return;
-    const auto document = sheet::makeCheckDocument(*m_checked);
-    const sheet::WriteResult result = sheet::save(*document, target->fileName, target->format);
-    setStatus(result.ok() ? QString()
-                          : QStringLiteral("验算书未能保存到 %1：%2")
-                                .arg(QDir::toNativeSeparators(target->fileName), result.error));
+    setStatus(sheetfile::saveAs(this, m_lastSave, QStringLiteral("Jointrix-GB50017.pdf"),
+                                QStringLiteral("验算书"),
+                                [this] { return sheet::makeCheckDocument(*m_checked); }));
 }
 
 void Tfrm_CodeCheck::printSheet()

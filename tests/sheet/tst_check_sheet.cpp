@@ -3,7 +3,8 @@
 #include "sheet/CheckSheet.h"
 #include "sheet/Sheet.h"
 
-#include "SheetFiles.h"
+#include "../common/CheckExample.h"
+#include "../common/SheetFiles.h"
 
 #include <QGuiApplication>
 #include <QSet>
@@ -20,20 +21,6 @@ Q_DECLARE_METATYPE(check::CheckInput)
 namespace {
 
 const QDateTime Time(QDate(2024, 5, 1), QTime(14, 3, 9));
-
-// The worked example of the welds note: two fillet welds, Q235 with E43, parts 10 and 12,
-// hf 8, each 200 long, 300 kN along them.
-check::CheckInput workedExample()
-{
-    check::CheckInput input;
-    input.form = weld::Form::DoubleFillet;
-    input.t1 = 10;
-    input.t2 = 12;
-    input.hf = 8;
-    input.lf = 200;
-    input.shear = 300;
-    return input;
-}
 
 // The check sheet of `input` written in every format, each read back as its text.
 struct Written
@@ -66,7 +53,7 @@ Written writeAll(const check::CheckInput &input, const QTemporaryDir &dir)
     w.odf = odfParagraphs(odfPart(odt, u"content.xml"_s)).join(u'\n');
     w.odfPackage = run(u"unzip"_s, {u"-l"_s, odt});
     w.pdfFile = dir.filePath(u"check.pdf"_s);
-    w.pdf = QString::fromUtf8(run(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, w.pdfFile, u"-"_s}));
+    w.pdf = pdfText(w.pdfFile);
     return w;
 }
 

@@ -3,7 +3,7 @@
 #include "report/uBaseClass.h"
 #include "sheet/Sheet.h"
 
-#include "SheetFiles.h"
+#include "../common/SheetFiles.h"
 
 #include <QDir>
 #include <QFile>

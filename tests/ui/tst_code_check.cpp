@@ -1,4 +1,7 @@
+#include "../common/CheckExample.h"
 #include "../common/LocaleText.h"
+#include "../common/PdfPrinter.h"
+#include "../common/SheetFiles.h"
 #include "controls/LxEdit.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/skin/SkinButton.h"
@@ -42,20 +45,6 @@ namespace {
 const QString Title = QStringLiteral("规范验算 — GB 50017-2017");
 const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
-
-// The worked example of the welds note: two fillet welds, Q235 with E43, parts 10 and 12,
-// hf 8, each 200 long, 300 kN along them.
-check::CheckInput workedExample()
-{
-    check::CheckInput input;
-    input.form = weld::Form::DoubleFillet;
-    input.t1 = 10;
-    input.t2 = 12;
-    input.hf = 8;
-    input.lf = 200;
-    input.shear = 300;
-    return input;
-}
 
 Tfrm_CodeCheck *dialogOf(const Tfrm_Jointrix &window)
 {
@@ -112,21 +101,6 @@ QString ruleRow(const QTreeWidgetItem &item)
     for (int column = 1; column < item.columnCount(); ++column)
         cells << item.text(column);
     return cells.join(QLatin1Char('|'));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The window with its code check open on the worked example.
@@ -672,16 +646,9 @@ void TestCodeCheck::printsTheSheet()
     Fixture f;
     Tfrm_CodeCheck *const dialog = f.open();
     QVERIFY(dialog);
-    QList<dialogs::PrintKind> kinds;
-    const dialogs::ScopedPrintHandler printer([&](const dialogs::PrintRequest &request) {
-        kinds << request.kind;
-        request.printer->setOutputFormat(QPrinter::PdfFormat);
-        request.printer->setOutputFileName(pdf);
-        request.paint(request.printer);
-        return true;
-    });
+    const PdfPrinter printer(pdf);
     dialog->findChild<QPushButton *>(button)->click();
-    QCOMPARE(kinds, QList<dialogs::PrintKind> {kind});
+    QCOMPARE(printer.kinds, QList<dialogs::PrintKind> {kind});
     const QString printed = pdfText(pdf).remove(QLatin1Char(' '));
     QVERIFY2(printed.contains(QStringLiteral("验算结论：满足GB50017-2017的规定。")),
              qPrintable(printed));

@@ -1,3 +1,5 @@
+#include "../common/PdfPrinter.h"
+#include "../common/SheetFiles.h"
 #include "controls/LxEdit.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/msgbox/MsgBox.h"
@@ -69,21 +71,6 @@ QAction *entry(const QMenu &menu, const QString &text)
             return action;
     }
     return nullptr;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -267,18 +254,11 @@ void TestReportMenu::printsThroughQPrinter()
     f.calculateButtWeld();
 
     // The dialog's part: the user picks a PDF file as the printer, the pages are drawn on it.
-    QList<dialogs::PrintKind> kinds;
-    const dialogs::ScopedPrintHandler printer([&](const dialogs::PrintRequest &request) {
-        kinds << request.kind;
-        request.printer->setOutputFormat(QPrinter::PdfFormat);
-        request.printer->setOutputFileName(pdf);
-        request.paint(request.printer);
-        return true;
-    });
+    const PdfPrinter printer(pdf);
     const auto menu = f.menu();
     entry(*menu, text)->trigger();
 
-    QCOMPARE(kinds, QList<dialogs::PrintKind> {kind});
+    QCOMPARE(printer.kinds, QList<dialogs::PrintKind> {kind});
     QVERIFY(f.messages.isEmpty());
     QVERIFY(readAll(pdf).startsWith("%PDF-"));
     const QString printed = pdfText(pdf).remove(QLatin1Char(' '));

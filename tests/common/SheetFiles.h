@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
-// Reading back what the sheets' writers wrote, for the sheet suites.
+// Reading back what the sheets' writers wrote, for the suites that save or print a sheet.
 
 // The output of a helper program, or a failed check naming it.
 inline QByteArray run(const QString &program, const QStringList &arguments)
@@ -30,6 +30,14 @@ inline QByteArray run(const QString &program, const QStringList &arguments)
 inline QByteArray odfPart(const QString &odt, const QString &part)
 {
     return run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, part});
+}
+
+// The text of a PDF as pdftotext reads it.
+inline QString pdfText(const QString &pdf)
+{
+    return QString::fromUtf8(
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
 }
 
 inline QStringList plainLines(const QString &text)
