@@ -181,9 +181,15 @@ void TestCodeCheck::opensWithTheWindowsValues()
             QCOMPARE(menu->actions().constLast(), entry);
             entry->trigger();
         } else {
+            // From a field, which keeps its own keys (Ctrl+K deletes to the end of a line
+            // elsewhere).
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
+            w.edt_Lf->setFocus();
+            w.edt_Lf->setCursorPosition(0);
+            const QString typed = w.edt_Lf->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+            QCOMPARE(w.edt_Lf->text(), typed);
         }
     };
     open();
