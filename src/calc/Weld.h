@@ -69,14 +69,22 @@ template<typename E> constexpr qint32 code(E value)
     return qint32(value);
 }
 
-// The value of a command-line name, or nothing for a name the table does not hold.
-template<typename E> constexpr std::optional<E> fromName(std::string_view name)
+// The value of a command-line name in a table of names, or nothing for a name it does not
+// hold; every table of choices, here and in the layers above, is read through this.
+template<typename E, size_t N>
+constexpr std::optional<E> findName(const std::array<Named<E>, N> &entries, std::string_view name)
 {
-    for (const auto &entry : table<E>()) {
+    for (const auto &entry : entries) {
         if (entry.name == name)
             return entry.value;
     }
     return std::nullopt;
+}
+
+// The value of a command-line name, or nothing for a name the table does not hold.
+template<typename E> constexpr std::optional<E> fromName(std::string_view name)
+{
+    return findName(table<E>(), name);
 }
 
 template<typename E> constexpr std::string_view name(E value)

@@ -80,11 +80,7 @@ template<typename E> constexpr const auto &table()
 // The value of a command-line name, or nothing for a name the table does not hold.
 template<typename E> constexpr std::optional<E> fromName(std::string_view name)
 {
-    for (const auto &entry : table<E>()) {
-        if (entry.name == name)
-            return entry.value;
-    }
-    return std::nullopt;
+    return weld::findName(table<E>(), name);
 }
 
 template<typename E> constexpr std::string_view name(E value)

@@ -1,3 +1,4 @@
+#include "../common/CheckExample.h"
 #include "../common/LocaleText.h"
 #include "check/Check.h"
 #include "check/CheckReport.h"
@@ -23,22 +24,6 @@ using check::Steel;
 using weld::Form;
 
 namespace {
-
-// The worked example: Q235 with E43, two fillet welds, parts 10 and 12, hf 8, 200 long, 300 kN
-// along the welds.
-CheckInput workedExample()
-{
-    CheckInput in;
-    in.form = Form::DoubleFillet;
-    in.steel = Steel::Q235;
-    in.electrode = Electrode::E43;
-    in.t1 = 10;
-    in.t2 = 12;
-    in.hf = 8;
-    in.lf = 200;
-    in.shear = 300;
-    return in;
-}
 
 CheckInput buttInput()
 {
