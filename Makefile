@@ -19,8 +19,10 @@ FUZZ_CMAKE_FLAGS = -DJOINTRIX_BUILD_FUZZ=ON -DJOINTRIX_BUILD_TESTS=OFF -DJOINTRI
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 # ON fails the build on a compiler warning. The stages of `make test` set it, for the build
-# folder and the sanitizer one; any other target builds with it OFF.
-WERROR ?= OFF
+# folder and the sanitizer one; any other target leaves a folder's setting as it is (OFF in a
+# new folder), so that a build, an install or the consumer stage's install after the tests
+# does not compile everything again with other flags.
+WERROR ?=
 # Qt Designer, from qt6-tools-dev-tools, for `make designer`.
 DESIGNER ?= /usr/lib/qt6/bin/designer
 
@@ -36,7 +38,7 @@ define configure-in
 	fi
 	@echo "configure: $(1)"
 	@out=$$($(3) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	  -DJOINTRIX_WARNINGS_AS_ERRORS=$(WERROR) $(CMAKE_QUIET) $(2) 2>&1) \
+	  $(if $(WERROR),-DJOINTRIX_WARNINGS_AS_ERRORS=$(WERROR)) $(CMAKE_QUIET) $(2) 2>&1) \
 	  || { printf '%s\n' "$$out"; exit 1; }; \
 	  [ -z "$$out" ] || printf '%s\n' "$$out" | grep -v -E '^-- (Configuring done|Generating done|Build files have been written)' || true
 endef
