@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <charconv>
 #include <cmath>
 
 namespace check {
@@ -32,19 +33,56 @@ QString str(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// The report's number text, with the sign FormatNumber leaves off; a value too large to round
-// to the decimals (a huge load on a tiny weld) is written in general form instead of failing,
-// and a stress past the double range as ∞.
+// The most decimals a rule's value is written with to tell it from its limit: enough for any
+// two doubles of a length's or a utilisation's magnitude.
+constexpr int MostDecimals = 18;
+
+// `text`, a number as generalText or std::to_chars writes it, with the system's decimal
+// separator, in plain notation: "4.85E15" as "4850000000000000", "1e-05" as "0.00001".
+QString plainNotation(const QString &text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e < 0)
+        return text;
+    const QChar separator = numtext::decimalSeparator();
+    const QStringView mantissa = QStringView(text).left(e);
+    const bool negative = mantissa.startsWith(QLatin1Char('-'));
+    const QStringView unsignedPart = mantissa.mid(negative ? 1 : 0);
+    const qsizetype point = unsignedPart.indexOf(separator);
+    QString digits = unsignedPart.toString();
+    digits.remove(separator);
+    // The position of the point in `digits`, counted from their start.
+    const qsizetype shift = QStringView(text).mid(e + 1).toInt();
+    const qsizetype at = (point < 0 ? unsignedPart.size() : point) + shift;
+    QString out;
+    if (at <= 0) {
+        out = QStringLiteral("0") + separator + QString(-at, QLatin1Char('0')) + digits;
+    } else if (at >= digits.size()) {
+        out = digits + QString(at - digits.size(), QLatin1Char('0'));
+    } else {
+        out = digits.left(at) + separator + digits.mid(at);
+    }
+    return negative ? QStringLiteral("-") + out : out;
+}
+
+// `value` with `decimals` decimals, trailing zeros dropped down to `kept` decimals.
+QString decimalText(double value, int decimals, int kept)
+{
+    QString text = plainNotation(numtext::fixedText(value, decimals, 17));
+    const qsizetype point = text.indexOf(numtext::decimalSeparator());
+    if (point < 0)
+        return text;
+    qsizetype end = text.size();
+    while (end > point + 1 + kept && text[end - 1] == QLatin1Char('0'))
+        --end;
+    if (end == point + 1)
+        --end;
+    return text.left(end);
+}
+
 QString num(double value)
 {
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
-    const std::optional<double> rounded = numtext::tryRoundToDecimals(value, Decimals);
-    if (!rounded)
-        return (value < 0 ? QStringLiteral("-") : QString())
-            + numtext::generalText(std::fabs(value), 15);
-    const QString text = TLxobj::FormatNumber(value, Decimals);
-    return *rounded < 0 ? QStringLiteral("-") + text : text;
+    return valueText(value);
 }
 
 // A number about to be squared: a negative one in parentheses.
@@ -120,13 +158,14 @@ ReportLine ruleLine(const CheckInput &input, const Rule &rule)
     const RuleText &text = RuleTexts[std::size_t(rule.id)];
     const QString symbol = QString::fromUtf16(text.symbol);
     const QString unit = QString::fromUtf16(text.unit);
+    const RuleValues values = ruleValues(rule, RuleStyle::Report);
     QString line = str(about.text) + QStringLiteral("（") + str(rule.clause)
         + QStringLiteral("）：要求") + symbol + relationText(about.relation)
-        + requiredBasis(input, rule) + num(rule.required) + unit + QStringLiteral("，实际");
+        + requiredBasis(input, rule) + values.required + unit + QStringLiteral("，实际");
     if (std::isnan(rule.provided))
         line += QStringLiteral("无有效面积");
     else
-        line += symbol + QStringLiteral("=") + num(rule.provided) + unit;
+        line += symbol + QStringLiteral("=") + values.provided + unit;
     line += rule.ok ? QStringLiteral("，满足；") : QStringLiteral("，不满足；");
     return {line, rule.ok ? GreenStyle : RedStyle};
 }
@@ -138,11 +177,15 @@ QString inputLine(const CheckInput &in)
         + str(text(in.electrode)) + QStringLiteral("焊条，");
     if (butt)
         line += QStringLiteral("焊缝质量等级") + weld::displayText(in.grade) + QStringLiteral("，");
-    line += QStringLiteral("t$1$=") + mm(in.t1) + QStringLiteral("，t$2$=") + mm(in.t2);
+    const auto given = [](double value, const char16_t *unit) -> QString {
+        return inputText(value) + QString::fromUtf16(unit);
+    };
+    line += QStringLiteral("t$1$=") + given(in.t1, u"mm") + QStringLiteral("，t$2$=")
+        + given(in.t2, u"mm");
     if (!butt)
-        line += QStringLiteral("，h$f$=") + mm(in.hf);
-    line += QStringLiteral("，l$f$=") + mm(in.lf) + QStringLiteral("，N=") + num(in.normal)
-        + QStringLiteral("kN，V=") + num(in.shear) + QStringLiteral("kN");
+        line += QStringLiteral("，h$f$=") + given(in.hf, u"mm");
+    line += QStringLiteral("，l$f$=") + given(in.lf, u"mm") + QStringLiteral("，N=")
+        + given(in.normal, u"kN") + QStringLiteral("，V=") + given(in.shear, u"kN");
     const std::pair<bool, const char16_t *> switches[] = {
         {in.dynamic, u"直接承受动力荷载"}, {in.lowHydrogen, u"低氢焊接"},
         {in.site, u"现场高空施焊"},        {butt && in.oneSided, u"单面焊无垫板"},
@@ -369,25 +412,92 @@ QString plainText(const CheckInput &input, const CheckResult &result)
     QTextDocument document;
     TReportView view(&document);
     writeReport(&view, input, result);
-    // Plain text has no raised letters, but squares and cubes have characters of their own.
     QStringList lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString line;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QString text = fragment.text();
-            if (fragment.charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript) {
-                text.replace(QLatin1Char('2'), QChar(0x00B2));
-                text.replace(QLatin1Char('3'), QChar(0x00B3));
-            }
-            line += text;
-        }
-        lines << line;
-    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines << plainLine(block);
     // The view ends each line with a paragraph break, which leaves an empty block last.
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
     return lines.join(QLatin1Char('\n'));
+}
+
+QString plainLine(const QTextBlock &block)
+{
+    // Plain text has no raised or lowered letters, but digits have raised and lowered
+    // characters of their own.
+    static constexpr char16_t Raised[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    static constexpr char16_t Lowered[] = u"₀₁₂₃₄₅₆₇₈₉";
+    QString line;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat::VerticalAlignment place = fragment.charFormat().verticalAlignment();
+        const bool raised = place == QTextCharFormat::AlignSuperScript;
+        const bool lowered = place == QTextCharFormat::AlignSubScript;
+        const bool afterLetter = !line.isEmpty() && line.back().isLetter();
+        QString text = fragment.text();
+        for (QChar &c : text) {
+            if (!c.isDigit() || c.unicode() > u'9')
+                continue;
+            if (raised)
+                c = QChar(Raised[c.unicode() - u'0']);
+            else if (lowered && !afterLetter)
+                c = QChar(Lowered[c.unicode() - u'0']);
+        }
+        line += text;
+    }
+    return line;
+}
+
+QString valueText(double value)
+{
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
+    const std::optional<double> rounded = numtext::tryRoundToDecimals(value, Decimals);
+    // A value too large to round to the decimals (a huge load on a tiny weld) has none to
+    // round: its 15 digits are written as they are.
+    const QString text = rounded ? TLxobj::FormatNumber(value, Decimals)
+                                 : numtext::generalText(std::fabs(value), 15);
+    // FormatNumber leaves the sign off.
+    const bool negative = rounded ? *rounded < 0 : value < 0;
+    return (negative ? QStringLiteral("-") : QString()) + plainNotation(text);
+}
+
+QString inputText(double value)
+{
+    if (!std::isfinite(value))
+        return numtext::generalText(value);
+    char buffer[32];
+    // Adding 0 writes -0 as 0.
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value + 0.0);
+    QString text = QString::fromLatin1(buffer, end - buffer);
+    text.replace(QLatin1Char('.'), numtext::decimalSeparator());
+    return plainNotation(text);
+}
+
+RuleValues ruleValues(const Rule &rule, RuleStyle style)
+{
+    const bool strength = rule.id == RuleId::Strength;
+    // The utilisation's cell keeps its three decimals; everything else drops trailing zeros.
+    const int keptDecimals = style == RuleStyle::Cell && strength ? Decimals : 0;
+    const auto write = [&](double value) {
+        if (std::isnan(value))
+            return style == RuleStyle::Cell ? QStringLiteral("—") : QString();
+        if (style == RuleStyle::Report)
+            return valueText(value);
+        return plainNotation(strength ? numtext::fixedText(value, Decimals, 15)
+                                      : numtext::generalText(value, 6));
+    };
+    RuleValues values {write(rule.required), write(rule.provided)};
+    if (values.required != values.provided || rule.required == rule.provided
+        || std::isnan(rule.provided))
+        return values;
+    for (int decimals = 1; decimals <= MostDecimals; ++decimals) {
+        const QString required = decimalText(rule.required, decimals, keptDecimals);
+        const QString provided = decimalText(rule.provided, decimals, keptDecimals);
+        if (required != provided)
+            return {required, provided};
+    }
+    return {inputText(rule.required), inputText(rule.provided)};
 }
 
 } // namespace check

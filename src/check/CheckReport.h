@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+class QTextBlock;
 class TReportView;
 
 // The check report: a heading naming the form and the code, one line per step with its
@@ -28,8 +29,42 @@ QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &resu
 // Clears `view` and writes the lines in their styles, as one edit.
 void writeReport(TReportView *view, const CheckInput &input, const CheckResult &result);
 
-// The report as plain text, one line a line, as written into a view: subscripts as plain
-// letters, a superscript 2 or 3 as ² or ³ (mm², (σf/βf)²), other superscripts as plain letters.
+// The report as plain text, one line a line, as written into a view (plainLine).
 QString plainText(const CheckInput &input, const CheckResult &result);
+
+// A paragraph of a report as plain text, its raised and lowered characters written so that
+// none of them can be read as a digit of the number beside it: a raised digit as its raised
+// character (mm², (σf/βf)²), a lowered digit after a letter as it is (t1, the name the labels
+// write), any other lowered digit as its lowered character (₁); letters as they are (ffw, lw).
+// Every writer of text takes the report's lines through this.
+QString plainLine(const QTextBlock &block);
+
+// The check's numbers as every output writes them: in plain decimal notation, never with an
+// exponent, so that the numbers of a line or a column read alike at any magnitude, and with
+// the system's decimal separator.
+
+// A computed value as the report writes it: rounded to three decimals, trailing zeros dropped,
+// 15 significant digits at most (digits past them written as zeros); ∞ past the double range.
+QString valueText(double value);
+// An input as it was given: the shortest text that reads back to the same double.
+QString inputText(double value);
+
+// Where a rule's values are written: in the report's lines, both as valueText; in a table's
+// cells (the dialog's rules and the sheet's), a length with six significant digits and the
+// utilisation with three decimals.
+enum class RuleStyle : quint8 { Report, Cell };
+
+struct RuleValues
+{
+    QString required;
+    QString provided; // "—" in a cell for a strength rule without area; empty in the report
+};
+
+// The texts of a rule's required and provided values in `style`. Where the style writes two
+// different values alike, both are written with as many decimals as it takes to tell them
+// apart, so that a text never shows the weld providing exactly its limit when it does not (a
+// failing rule as "=" its limit, or a strict one that holds); equal values always read alike.
+// The report, the sheet, the dialog and the utilisation's label all write rules through this.
+RuleValues ruleValues(const Rule &rule, RuleStyle style);
 
 } // namespace check

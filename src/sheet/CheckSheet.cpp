@@ -196,18 +196,15 @@ QString numberText(double value)
 
 QString utilisationText(double utilisation)
 {
-    return std::isnan(utilisation) ? QStringLiteral("—") : numtext::fixedText(utilisation, 3, 15);
+    // The strength rule's provided value, in the cells' style.
+    return check::ruleValues({check::RuleId::Strength, 1, utilisation, utilisation <= 1, {}},
+                             check::RuleStyle::Cell)
+        .provided;
 }
 
 RuleCells ruleCells(const check::Rule &rule)
 {
     const check::RuleInfo &info = check::info(rule.id);
-    const bool strength = rule.id == check::RuleId::Strength;
-    const auto value = [strength](double v) {
-        if (strength)
-            return utilisationText(v);
-        return std::isnan(v) ? QStringLiteral("—") : numtext::generalText(v, 6);
-    };
     QString relation;
     switch (info.relation) {
     case check::Relation::AtLeast:
@@ -220,9 +217,10 @@ RuleCells ruleCells(const check::Rule &rule)
         relation = QStringLiteral("> ");
         break;
     }
+    const check::RuleValues values = check::ruleValues(rule, check::RuleStyle::Cell);
     return {QString::fromUtf16(info.text.data(), qsizetype(info.text.size())),
             QString::fromLatin1(rule.clause.data(), qsizetype(rule.clause.size())),
-            relation + value(rule.required), value(rule.provided)};
+            relation + values.required, values.provided};
 }
 
 QString label(CheckField field)
@@ -257,17 +255,17 @@ QString valueText(CheckField field, const check::CheckInput &input)
     case CheckField::Grade:
         return weld::displayText(input.grade);
     case CheckField::T1:
-        return numberText(input.t1);
+        return check::inputText(input.t1);
     case CheckField::T2:
-        return numberText(input.t2);
+        return check::inputText(input.t2);
     case CheckField::Hf:
-        return numberText(input.hf);
+        return check::inputText(input.hf);
     case CheckField::Lf:
-        return numberText(input.lf);
+        return check::inputText(input.lf);
     case CheckField::Normal:
-        return numberText(input.normal);
+        return check::inputText(input.normal);
     case CheckField::Shear:
-        return numberText(input.shear);
+        return check::inputText(input.shear);
     case CheckField::Dynamic:
         return yesNo(input.dynamic);
     case CheckField::LowHydrogen:

@@ -60,10 +60,13 @@ struct RuleCells
     QString required; // "≥ 64"; the utilisation's limit with three decimals
     QString provided; // "184"; "—" for a strength rule without area
 };
+// The cells of a rule, its values written by check::ruleValues in the cells' style.
 RuleCells ruleCells(const check::Rule &rule);
-// The utilisation with three decimals, "—" for none.
+// The utilisation as the strength rule's provided value in a cell (check::ruleValues): three
+// decimals, more where three would show a utilisation other than 1 as 1.000; "—" for none.
 QString utilisationText(double utilisation);
-// A number of the inputs as the fields and the sheet write it.
+// A number of the inputs as the dialog's fields write it; the sheet writes them as given
+// (check::inputText).
 QString numberText(double value);
 
 // One code check as its sheet shows it.

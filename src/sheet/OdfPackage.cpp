@@ -1,5 +1,6 @@
 #include "sheet/OdfPackage.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -264,7 +265,39 @@ QByteArray stylesXml(const PageStyle &style)
     return result;
 }
 
-QByteArray manifestXml(const std::vector<Entry> &entries, const QByteArray &mimeType)
+// The media types Qt's own manifest gives its entries, by full path.
+QHash<QByteArray, QString> listedTypes(const QByteArray &manifest)
+{
+    QHash<QByteArray, QString> types;
+    QXmlStreamReader in(manifest);
+    while (!in.atEnd()) {
+        if (in.readNext() != QXmlStreamReader::StartElement
+            || in.name() != QLatin1String("file-entry"))
+            continue;
+        const QXmlStreamAttributes attributes = in.attributes();
+        types.insert(attributes.value(ManifestNs, QStringLiteral("full-path")).toUtf8(),
+                     attributes.value(ManifestNs, QStringLiteral("media-type")).toString());
+    }
+    return types;
+}
+
+// An entry's media type: the one Qt listed it with, or else what its name or its first bytes
+// say (Qt names a picture "Pictures/Picture1", without an extension).
+QString mediaType(const Entry &entry, const QHash<QByteArray, QString> &listed)
+{
+    if (QString type = listed.value(entry.name); !type.isEmpty())
+        return type;
+    if (entry.name.endsWith(".xml"))
+        return QStringLiteral("text/xml");
+    if (entry.data.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("image/png");
+    if (entry.data.startsWith("\xff\xd8\xff"))
+        return QStringLiteral("image/jpeg");
+    return QStringLiteral("application/octet-stream");
+}
+
+// ODF requires every part of the package but the mimetype and the manifest itself listed.
+QByteArray manifestXml(const std::vector<Entry> &entries, const QHash<QByteArray, QString> &listed)
 {
     QByteArray result;
     QXmlStreamWriter out(&result);
@@ -277,10 +310,10 @@ QByteArray manifestXml(const std::vector<Entry> &entries, const QByteArray &mime
         out.writeAttribute(ManifestNs, QStringLiteral("full-path"), path);
         out.writeAttribute(ManifestNs, QStringLiteral("media-type"), type);
     };
-    fileEntry(QStringLiteral("/"), QString::fromLatin1(mimeType));
+    fileEntry(QStringLiteral("/"), QString::fromLatin1(entries.front().data));
     for (const Entry &entry : entries) {
-        if (entry.name.endsWith(".xml") && !entry.name.startsWith("META-INF/"))
-            fileEntry(QString::fromUtf8(entry.name), QStringLiteral("text/xml"));
+        if (entry.name != "mimetype" && entry.name != "META-INF/manifest.xml")
+            fileEntry(QString::fromUtf8(entry.name), mediaType(entry, listed));
     }
     out.writeEndDocument();
     return result;
@@ -295,7 +328,10 @@ std::optional<QByteArray> withPageStyle(const QByteArray &package, const PageSty
         return std::nullopt;
     std::vector<Entry> entries;
     std::optional<Entry> stamp; // content.xml's time and date, for the entries added here
+    QHash<QByteArray, QString> listed;
     for (Entry &entry : *read) {
+        if (entry.name == "META-INF/manifest.xml")
+            listed = listedTypes(entry.data);
         if (entry.name == "content.xml") {
             std::optional<QByteArray> both = withBothScripts(entry.data, style);
             if (!both)
@@ -309,7 +345,7 @@ std::optional<QByteArray> withPageStyle(const QByteArray &package, const PageSty
     if (!stamp)
         return std::nullopt;
     entries.push_back({"styles.xml", stylesXml(style), stamp->time, stamp->date});
-    QByteArray manifest = manifestXml(entries, entries.front().data);
+    QByteArray manifest = manifestXml(entries, listed);
     entries.push_back({"META-INF/manifest.xml", std::move(manifest), stamp->time, stamp->date});
     return writeZip(entries);
 }

@@ -1,5 +1,7 @@
 #include "sheet/SheetText.h"
 
+#include "check/CheckReport.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -35,7 +37,7 @@ namespace {
 
 QString lineText(const QTextBlock &block)
 {
-    QString text = block.text();
+    QString text = check::plainLine(block);
     text.remove(QChar::ObjectReplacementCharacter);
     text.replace(QChar::Nbsp, QLatin1Char(' '));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
@@ -104,6 +106,8 @@ void useSheetFaces(QTextDocument &document)
     all.select(QTextCursor::Document);
     QTextCharFormat faces;
     faces.setFontFamilies(sheetFaces());
+    // The Chinese face has no bold, so a bold line would set its Latin text alone in bold.
+    faces.setFontWeight(QFont::Normal);
     all.mergeCharFormat(faces);
 }
 

@@ -23,7 +23,9 @@ const QStringList &sheetFaces();
 QTextCharFormat textFormat(double points);
 QTextBlockFormat spacedBlock(double before);
 // The report's lines name the report's face only; a sheet names both of its faces everywhere,
-// so that every format shows Chinese text in the same face as the PDF does.
+// so that every format shows Chinese text in the same face as the PDF does, and one weight,
+// the normal one: a line the report sets in bold (a failing verdict) would otherwise have its
+// Latin text bold and its Chinese plain.
 void useSheetFaces(QTextDocument &document);
 
 // The document as UTF-8 text would have it: a paragraph a line, a table row a line with its

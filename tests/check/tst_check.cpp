@@ -4,6 +4,7 @@
 #include "check/CheckReport.h"
 #include "report/uBaseClass.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -147,6 +148,7 @@ Q_DECLARE_METATYPE(Field)
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(Steel)
 Q_DECLARE_METATYPE(CheckInput)
+Q_DECLARE_METATYPE(check::RuleStyle)
 
 class TestCheck : public QObject
 {
@@ -182,6 +184,14 @@ private Q_SLOTS:
     void writtenReport();
     void hugeLoads_data();
     void hugeLoads();
+    void inputLineAsGiven_data();
+    void inputLineAsGiven();
+    void ruleValuesTellTheSide_data();
+    void ruleValuesTellTheSide();
+    void plainNumbersAtAnyMagnitude_data();
+    void plainNumbersAtAnyMagnitude();
+    void plainLineScripts_data();
+    void plainLineScripts();
     void choiceTables();
 };
 
@@ -1045,6 +1055,196 @@ void TestCheck::hugeLoads()
     QVERIFY2(!all.contains(QStringLiteral("INF")) && !all.contains(QStringLiteral("NAN")),
              qPrintable(all));
     QCOMPARE(all.contains(QStringLiteral("实际η=∞，不满足")), !finite);
+}
+
+// The line of what is known repeats each input as it was given, not rounded to the report's
+// three decimals: lf 79.9996 is no 80 mm weld.
+void TestCheck::inputLineAsGiven_data()
+{
+    QTest::addColumn<CheckInput>("input");
+    QTest::addColumn<QString>("line"); // with a full stop for the decimal separator
+
+    CheckInput in = workedExample();
+    QTest::newRow("worked example") << in
+                                    << "已知：钢材Q235，E43型焊条，t$1$=10mm，t$2$=12mm，h$f$="
+                                       "8mm，l$f$=200mm，N=0kN，V=300kN；";
+    in.lf = 79.9996;
+    QTest::newRow("lf a little under 80") << in << "l$f$=79.9996mm";
+    in = workedExample();
+    in.hf = 4.9996;
+    QTest::newRow("hf a little under 5") << in << "h$f$=4.9996mm";
+    in = workedExample();
+    in.t2 = 12.345678;
+    in.normal = -0.0004;
+    in.shear = 123.4567;
+    QTest::newRow("more decimals than the report's") << in << "t$2$=12.345678mm";
+    QTest::newRow("a load below the report's decimals") << in << "N=-0.0004kN，V=123.4567kN；";
+    in.normal = -0.0;
+    QTest::newRow("no load written without its sign") << in << "N=0kN，";
+    in.shear = 1e16;
+    QTest::newRow("a load in exponent form") << in << "V=10000000000000000kN；";
+    in.shear = 0.1 + 0.2;
+    QTest::newRow("a load that needs 17 digits") << in << "V=0.30000000000000004kN；";
+}
+
+void TestCheck::inputLineAsGiven()
+{
+    QFETCH(CheckInput, input);
+    QFETCH(QString, line);
+    const QString written = check::reportLines(input, check::check(input))[1].text;
+    QVERIFY2(written.contains(localized(line)), qPrintable(written));
+}
+
+// A rule's provided value is written with as many digits as it takes to show on which side of
+// its limit it lies, in the report and in the cells alike: the texts, read back as numbers,
+// satisfy the rule exactly when the rule holds, and read alike exactly when the values are
+// equal.
+void TestCheck::ruleValuesTellTheSide_data()
+{
+    QTest::addColumn<CheckInput>("input");
+    QTest::addColumn<QString>("ruleLine"); // a part of the report, full stop for the separator
+
+    CheckInput in = workedExample();
+    QTest::newRow("worked example") << in << "要求η≤1，实际η=0.91，满足";
+    in.shear = 329.8;
+    QTest::newRow("utilisation 1.0002") << in << "要求η≤1，实际η=1.0002，不满足";
+    in = workedExample();
+    in.shear = 0;
+    in.lf = 79.9996;
+    QTest::newRow("lw 63.9996 under 64") << in << "=64mm，实际l$w$=63.9996mm，不满足";
+    in.lf = 80;
+    QTest::newRow("lw 64 at its limit") << in << "=64mm，实际l$w$=64mm，满足";
+    in.lf = 80.0004;
+    QTest::newRow("lw 64.0004 over 64") << in << "=64mm，实际l$w$=64.0004mm，满足";
+    in = workedExample();
+    in.hf = 4.9996;
+    QTest::newRow("hf 4.9996 under 5") << in << "=5mm，实际h$f$=4.9996mm，不满足";
+    in.hf = 5 - 1e-12;
+    QTest::newRow("hf a hair under 5") << in << "=5mm，实际h$f$=4.999999999999mm，不满足";
+    in = workedExample();
+    in.form = Form::Lap;
+    in.hf = 9.0001;
+    QTest::newRow("lap edge hf 9.0001 over t - 1") << in << "=9mm，实际h$f$=9.0001mm，不满足";
+    CheckInput butt = buttInput();
+    butt.runoff = false;
+    butt.lf = 20.0000001;
+    QTest::newRow("butt lw a hair above 0") << butt << "要求l$w$>0mm，实际l$w$=0.0000001mm，满足";
+    butt.lf = 20;
+    QTest::newRow("butt lw 0") << butt << "要求l$w$>0mm，实际l$w$=0mm，不满足";
+}
+
+void TestCheck::ruleValuesTellTheSide()
+{
+    QFETCH(CheckInput, input);
+    QFETCH(QString, ruleLine);
+    const CheckResult result = check::check(input);
+    QStringList texts;
+    for (const check::ReportLine &line : check::reportLines(input, result))
+        texts << line.text;
+    QVERIFY2(texts.join(u'\n').contains(localized(ruleLine)), qPrintable(texts.join(u'\n')));
+
+    const auto number = [](QString text) {
+        text.remove(QStringLiteral("≥ ")).remove(QStringLiteral("≤ ")).remove(QStringLiteral("> "));
+        return numtext::parseReal(text);
+    };
+    for (const check::Rule &rule : result.rules) {
+        for (const check::RuleStyle style : {check::RuleStyle::Report, check::RuleStyle::Cell}) {
+            const check::RuleValues values = check::ruleValues(rule, style);
+            const std::optional<double> required = number(values.required);
+            const std::optional<double> provided = number(values.provided);
+            const QString both = values.required + QStringLiteral(" / ") + values.provided;
+            if (std::isnan(rule.provided)) {
+                QVERIFY(!provided);
+                continue;
+            }
+            QVERIFY2(required && provided, qPrintable(both));
+            bool holds = false;
+            switch (check::info(rule.id).relation) {
+            case check::Relation::AtLeast:
+                holds = *provided >= *required;
+                break;
+            case check::Relation::AtMost:
+                holds = *provided <= *required;
+                break;
+            case check::Relation::Above:
+                holds = *provided > *required;
+                break;
+            }
+            QVERIFY2(holds == rule.ok, qPrintable(both));
+            QVERIFY2((values.required == values.provided) == (rule.required == rule.provided),
+                     qPrintable(both));
+        }
+    }
+}
+
+// Forces near the double range give stresses and ratios past 10^15, where a general number
+// text turns to an exponent: the report writes every number in plain decimal notation.
+void TestCheck::plainNumbersAtAnyMagnitude_data()
+{
+    QTest::addColumn<CheckInput>("input");
+    QTest::addColumn<QString>("part"); // full stop for the separator
+
+    CheckInput in = workedExample();
+    in.shear = 1e16;
+    QTest::newRow("fillet, 1E16 kN")
+        << in << "τ$f$=|V|/A$w$=10000000000000000×1000/2060.8=4852484472049690N/mm#2#";
+    CheckInput butt = buttInput();
+    butt.normal = 3e15;
+    butt.shear = 1e16;
+    QTest::newRow("butt, 3E15 and 1E16 kN")
+        << butt << "σ=N/A$w$=3000000000000000×1000/3000=1000000000000000N/mm#2#";
+    in.shear = std::numeric_limits<double>::max();
+    QTest::newRow("fillet, the largest load")
+        << in << QStringLiteral("V=17976931348623157") + QString(292, u'0') + QStringLiteral("kN");
+}
+
+void TestCheck::plainNumbersAtAnyMagnitude()
+{
+    QFETCH(CheckInput, input);
+    QFETCH(QString, part);
+    const CheckResult result = check::check(input);
+    QStringList texts;
+    for (const check::ReportLine &line : check::reportLines(input, result))
+        texts << line.text;
+    const QString all = texts.join(u'\n');
+    QVERIFY2(all.contains(localized(part)), qPrintable(all));
+    static const QRegularExpression exponent(QStringLiteral("\\d[eE][-+]?\\d"));
+    QVERIFY2(!all.contains(exponent), qPrintable(all));
+    for (const check::Rule &rule : result.rules) {
+        const check::RuleValues cells = check::ruleValues(rule, check::RuleStyle::Cell);
+        QVERIFY2(!cells.provided.contains(exponent), qPrintable(cells.provided));
+    }
+}
+
+// Raised digits become raised characters in plain text, so a square never reads as a last
+// digit; a lowered digit is a name's index after a letter, and a lowered character elsewhere.
+void TestCheck::plainLineScripts_data()
+{
+    QTest::addColumn<QString>("line"); // in the report's markup
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("area") << "A$w$=2112mm#2#"
+                          << "Aw=2112mm²";
+    QTest::newRow("square of a number") << "118.371#2#+3×7#3#"
+                                        << "118.371²+3×7³";
+    QTest::newRow("raised letters") << "f$t$#w#=260N/mm#2#"
+                                    << "ftw=260N/mm²";
+    QTest::newRow("index of a name") << "t$1$=10mm，t$2$=12mm"
+                                     << "t1=10mm，t2=12mm";
+    QTest::newRow("lowered digit after a number") << "5$1$"
+                                                  << "5₁";
+    QTest::newRow("every raised digit") << "x#0123456789#"
+                                        << "x⁰¹²³⁴⁵⁶⁷⁸⁹";
+}
+
+void TestCheck::plainLineScripts()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, plain);
+    QTextDocument document;
+    TReportView view(&document);
+    TLxobj::WriteLine(&view, line, 3);
+    QCOMPARE(check::plainLine(document.firstBlock()), plain);
 }
 
 void TestCheck::choiceTables()

@@ -134,6 +134,10 @@ private Q_SLOTS:
     void checkStatus();
     void checkSheetFiles_data();
     void checkSheetFiles();
+    void checkNearTheLimit_data();
+    void checkNearTheLimit();
+    void checkTextFileAsTheReport_data();
+    void checkTextFileAsTheReport();
     void checkTables_data();
     void checkTables();
     void checkWriteFailures_data();
@@ -923,6 +927,83 @@ void TestCli::checkSheetFiles()
     QVERIFY2(failed.err.startsWith(QStringLiteral("jointrix-calc: cannot write '") + missing),
              qPrintable(failed.err));
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+// A value on the wrong side of its limit by less than the report's decimals: the input is
+// echoed as given and the rule's value with the digits that show which side it is on.
+void TestCli::checkNearTheLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("lines"); // parts of the report's lines
+
+    QTest::newRow("utilisation 1.0002")
+        << workedExample({QStringLiteral("--shear=329.8")})
+        << QStringList {QStringLiteral("V=329.8kN；"),
+                        QStringLiteral("强度（11.2.2）：要求η≤1，实际η=1.0002，不满足；")};
+    QTest::newRow("lf 79.9996")
+        << workedExample({QStringLiteral("--lf=79.9996"), QStringLiteral("--shear=0")})
+        << QStringList {QStringLiteral("，lf=79.9996mm，"),
+                        QStringLiteral("要求lw≥max(8hf，40)=max(8×8，40)=64mm，实际lw=63.9996mm，"
+                                       "不满足；")};
+    QTest::newRow("hf 4.9996") << workedExample(
+        {QStringLiteral("--hf=4.9996"), QStringLiteral("--shear=0")})
+                               << QStringList {QStringLiteral("，hf=4.9996mm，"),
+                                               QStringLiteral("=5mm，实际hf=4.9996mm，不满足；")};
+    QTest::newRow("at the limit") << workedExample(
+        {QStringLiteral("--lf=80"), QStringLiteral("--shear=0")})
+                                  << QStringList {QStringLiteral("，lf=80mm，"),
+                                                  QStringLiteral("=64mm，实际lw=64mm，满足；")};
+}
+
+void TestCli::checkNearTheLimit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, lines);
+    const Run run = runCalc(arguments);
+    QVERIFY(run.exitCode == 0 || run.exitCode == 4);
+    for (const QString &line : lines)
+        QVERIFY2(run.out.contains(line), qPrintable(line + QStringLiteral(" not in\n") + run.out));
+}
+
+// The text sheet holds the report's steps as the report prints them: its squares stay squares
+// (2112mm², 118.371²), no number gains a last digit.
+void TestCli::checkTextFileAsTheReport_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    const QStringList butt = {QStringLiteral("--check"),      QStringLiteral("--form=butt"),
+                              QStringLiteral("--steel=Q345"), QStringLiteral("--grade=3"),
+                              QStringLiteral("--t1=12"),      QStringLiteral("--t2=16"),
+                              QStringLiteral("--lf=200"),     QStringLiteral("--normal=-150"),
+                              QStringLiteral("--shear=250")};
+    QTest::newRow("butt") << butt;
+    for (const char *form : {"single", "double", "lap"})
+        QTest::newRow(form) << workedExample(
+            {QStringLiteral("--form=") + QLatin1String(form), QStringLiteral("--normal=50")});
+}
+
+void TestCli::checkTextFileAsTheReport()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.txt"));
+    const Run report = runCalc(arguments);
+    const Run sheet = runCalc(arguments + QStringList {QStringLiteral("--output"), path});
+    QCOMPARE(sheet.exitCode, report.exitCode);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList written = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    // The steps: after the heading and the inputs, before the rules and the last two lines.
+    const QStringList lines = report.out.trimmed().split(QLatin1Char('\n'));
+    int steps = 0;
+    for (const QString &line : lines.mid(2)) {
+        if (line.contains(QStringLiteral("：要求")))
+            break;
+        QVERIFY2(written.contains(line), qPrintable(line));
+        ++steps;
+    }
+    QVERIFY(steps >= 6);
+    QVERIFY(report.out.contains(QStringLiteral("mm²")));
 }
 
 void TestCli::checkTables_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -103,4 +104,41 @@ inline QStringList pdfFonts(const QString &pdf)
     for (const QString &line : table.mid(2))
         fonts << line.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + line.mid(emb, 3);
     return fonts;
+}
+
+// What breaks the package rules of an ODF file, one fault a line: every entry but the mimetype
+// and the manifest itself must be listed in META-INF/manifest.xml with its media type.
+inline QStringList odfManifestFaults(const QString &odt)
+{
+    QHash<QString, QString> listed;
+    QXmlStreamReader xml(odfPart(odt, QStringLiteral("META-INF/manifest.xml")));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement
+            && xml.name() == QLatin1String("file-entry")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            listed.insert(attributes.value(QLatin1String("manifest:full-path")).toString(),
+                          attributes.value(QLatin1String("manifest:media-type")).toString());
+        }
+    }
+    QStringList faults;
+    if (xml.hasError())
+        faults << QStringLiteral("manifest: ") + xml.errorString();
+    const QStringList entries
+        = QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), odt}))
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (entries.isEmpty() || entries.constFirst() != QLatin1String("mimetype"))
+        faults << QStringLiteral("mimetype is not the first entry");
+    for (const QString &entry : entries) {
+        if (entry == QLatin1String("mimetype") || entry == QLatin1String("META-INF/manifest.xml"))
+            continue;
+        const QString type = listed.value(entry);
+        if (type.isEmpty())
+            faults << entry + QStringLiteral(" is not listed with a media type");
+        else if (entry.startsWith(QLatin1String("Pictures/"))
+                 && !type.startsWith(QLatin1String("image/")))
+            faults << entry + QStringLiteral(" is listed as ") + type;
+    }
+    if (!listed.contains(QStringLiteral("/")))
+        faults << QStringLiteral("the package itself is not listed");
+    return faults;
 }

@@ -1,4 +1,5 @@
 #include "check/Check.h"
+#include "check/CheckReport.h"
 #include "platform/numtext/NumText.h"
 #include "sheet/CheckSheet.h"
 #include "sheet/Sheet.h"
@@ -117,13 +118,20 @@ private Q_SLOTS:
     void onePageForEveryForm_data();
     void onePageForEveryForm();
     void diagramInEveryFormat();
+    void sameFontsAsTheNominalSheet_data();
     void sameFontsAsTheNominalSheet();
+    void textFileNumbers_data();
+    void textFileNumbers();
+    void odfPackageListsEveryPart_data();
+    void odfPackageListsEveryPart();
 };
 
 void TestCheckSheet::textInEveryFormat_data()
 {
     QTest::addColumn<check::CheckInput>("input");
-    QTest::addColumn<QStringList>("parts"); // each in every format, blanks aside
+    // Each in every format, blanks aside; a square is ² in the text file and a raised 2 in the
+    // others.
+    QTest::addColumn<QStringList>("parts");
 
     const QStringList always = {u"Jointrix"_s, u"GB 50017-2017"_s,
                                 u"验算时间：2024-05-01 14:03:09"_s, u"GB 50017-2017 表4.4.5"_s};
@@ -133,7 +141,7 @@ void TestCheckSheet::textInEveryFormat_data()
                            u"双边角焊缝"_s,
                            u"焊缝长度 lf (mm)："_s,
                            u"lw=lf-2hf=200-2×8=184mm（11.2.2）"_s,
-                           u"τf=|V|/Aw=300×1000/2060.8=145.575N/mm2（11.2.2-2）"_s,
+                           u"τf=|V|/Aw=300×1000/2060.8=145.575N/mm²（11.2.2-2）"_s,
                            u"GB 50017-2017 11.3.5-1"_s,
                            u"GB 50017-2017 11.3.5-3"_s,
                            u"≤ 1.000"_s,
@@ -145,7 +153,7 @@ void TestCheckSheet::textInEveryFormat_data()
     overloaded.shear = 400;
     QTest::newRow("overloaded fillet welds") << overloaded
                                              << always
-            + QStringList {u"τf=|V|/Aw=400×1000/2060.8=194.099N/mm2（11.2.2-2）"_s, u"1.213"_s,
+            + QStringList {u"τf=|V|/Aw=400×1000/2060.8=194.099N/mm²（11.2.2-2）"_s, u"1.213"_s,
                            u"不满足"_s, u"验算结论：不满足GB 50017-2017的规定！"_s};
 
     check::CheckInput butt;
@@ -164,8 +172,8 @@ void TestCheckSheet::textInEveryFormat_data()
                                          u"三级"_s,
                                          u"单面焊且无垫板："_s,
                                          u"lw=lf-2t=300-2×20=260mm"_s,
-                                         u"×295=225.675N/mm2"_s,
-                                         u"σ=N/Aw=-500×1000/5200=-96.154N/mm2（受压，11.2.1-1）"_s,
+                                         u"×295=225.675N/mm²"_s,
+                                         u"σ=N/Aw=-500×1000/5200=-96.154N/mm²（受压，11.2.1-1）"_s,
                                          u"GB 50017-2017 11.2.1"_s,
                                          u"验算结论：满足GB 50017-2017的规定。"_s};
 
@@ -196,7 +204,9 @@ void TestCheckSheet::textInEveryFormat()
     for (const auto &[format, text] : formats) {
         QVERIFY2(!text.isEmpty(), format);
         const QString got = withoutBlanks(text);
-        for (const QString &part : parts) {
+        for (QString part : parts) {
+            if (text != w.text)
+                part.replace(u'²', u'2');
             QVERIFY2(
                 got.contains(withoutBlanks(localizedNumbers(part))),
                 qPrintable(
@@ -271,10 +281,22 @@ void TestCheckSheet::diagramInEveryFormat()
     QVERIFY(!sheet::diagram(weld::Form::Lap).isNull());
 }
 
+void TestCheckSheet::sameFontsAsTheNominalSheet_data()
+{
+    QTest::addColumn<check::CheckInput>("input");
+    QTest::newRow("satisfied") << workedExample();
+    // The failing verdict is the report's one bold line: on the sheet it keeps one weight, so
+    // its Latin text draws with no bold face that its Chinese text lacks.
+    check::CheckInput overloaded = workedExample();
+    overloaded.shear = 400;
+    QTest::newRow("failing verdict") << overloaded;
+}
+
 void TestCheckSheet::sameFontsAsTheNominalSheet()
 {
+    QFETCH(check::CheckInput, input);
     QTemporaryDir dir;
-    const Written check = writeAll(workedExample(), dir);
+    const Written check = writeAll(input, dir);
     const auto nominal = sheet::makeDocument(sheet::calculate(
         {weld::Form::DoubleFillet, weld::Grade::First, weld::Electrode::E43, 8, 200}, Time));
     const QString nominalPdf = dir.filePath(u"nominal.pdf"_s);
@@ -293,6 +315,104 @@ void TestCheckSheet::sameFontsAsTheNominalSheet()
     QCOMPARE(named,
              faces(odfPart(dir.filePath(u"nominal.odt"_s), u"content.xml"_s),
                    readAll(dir.filePath(u"nominal.html"_s))));
+}
+
+// The text file read back: every number of the result in it as the report writes it, squares
+// as ², never a raised 2 turned into a last digit; each rule's cells on its row.
+void TestCheckSheet::textFileNumbers_data()
+{
+    QTest::addColumn<check::CheckInput>("input");
+
+    for (const auto &form : weld::Forms) {
+        check::CheckInput input = workedExample();
+        input.form = form.value;
+        input.normal = -150;
+        QTest::newRow(form.name.data()) << input;
+    }
+    check::CheckInput butt;
+    butt.form = weld::Form::Butt;
+    butt.steel = check::Steel::Q345;
+    butt.electrode = check::Electrode::E50;
+    butt.grade = weld::Grade::Third;
+    butt.t1 = 12;
+    butt.t2 = 16;
+    butt.lf = 200;
+    butt.normal = -150;
+    butt.shear = 250;
+    QTest::newRow("butt, 2112 mm² in compression and shear") << butt;
+    check::CheckInput limit = workedExample();
+    limit.shear = 329.8;
+    QTest::newRow("utilisation 1.0002") << limit;
+    limit.shear = 0;
+    limit.lf = 79.9996;
+    QTest::newRow("lf 79.9996") << limit;
+}
+
+void TestCheckSheet::textFileNumbers()
+{
+    QFETCH(check::CheckInput, input);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"check.txt"_s);
+    const sheet::CheckCalculation calculation = sheet::checkCalculation(input, Time);
+    QVERIFY(sheet::save(*sheet::makeCheckDocument(calculation), path).ok());
+    const QString text = QString::fromUtf8(readAll(path));
+    const QStringList lines = plainLines(text);
+    const check::CheckResult &r = calculation.result;
+
+    const auto has = [&](const QString &part) {
+        return text.contains(part) ? QString() : u"no \""_s + part + u"\" in\n"_s + text;
+    };
+    QStringList missing;
+    missing << has(u"="_s + check::valueText(r.area) + u"mm²；"_s);
+    missing << has(check::valueText(std::fabs(*r.sigma)) + u"N/mm²（"_s);
+    missing << has(u"="_s + check::valueText(*r.tau) + u"N/mm²（"_s);
+    missing << has(u"已知参数"_s);
+    for (const double strength : {r.strengths.fw, r.strengths.ft, r.strengths.fc, r.strengths.fv}) {
+        if (strength > 0)
+            missing << has(u"="_s + sheet::numberText(strength) + u"N/mm²"_s);
+    }
+    missing << has(u"利用率：η="_s + sheet::utilisationText(*r.utilisation));
+    for (const check::Rule &rule : r.rules) {
+        const sheet::RuleCells cells = sheet::ruleCells(rule);
+        missing << has(u"\t"_s + cells.required + u"\t"_s + cells.provided + u"\t"_s
+                       + (rule.ok ? u"满足"_s : u"不满足"_s));
+    }
+    missing.removeAll(QString());
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    // The steps are the command line's report lines, squares and all.
+    const QStringList report = check::plainText(input, r).split(u'\n');
+    for (qsizetype i = 2; i < report.size() - qsizetype(r.rules.size()) - 2; ++i)
+        QVERIFY2(lines.contains(report[i]), qPrintable(report[i]));
+    static const QRegularExpression digitSquare(u"mm2|\\)2|\\d{3}\\.\\d{4}\\+"_s);
+    QVERIFY2(!text.contains(digitSquare), qPrintable(text));
+}
+
+// Every ODF package a sheet is written to lists each of its parts with its media type, the
+// check sheet's diagram too.
+void TestCheckSheet::odfPackageListsEveryPart_data()
+{
+    QTest::addColumn<bool>("checkSheet");
+    QTest::addColumn<int>("form");
+    for (const auto &form : weld::Forms) {
+        QTest::addRow("check sheet, %s", form.name.data()) << true << int(form.value);
+        QTest::addRow("nominal sheet, %s", form.name.data()) << false << int(form.value);
+    }
+}
+
+void TestCheckSheet::odfPackageListsEveryPart()
+{
+    QFETCH(bool, checkSheet);
+    QFETCH(int, form);
+    QTemporaryDir dir;
+    const QString odt = dir.filePath(u"sheet.odt"_s);
+    const auto document = checkSheet
+        ? sheet::makeCheckDocument(sheet::checkCalculation(longest(weld::Form(form)), Time))
+        : sheet::makeDocument(sheet::calculate(
+            {weld::Form(form), weld::Grade::First, weld::Electrode::E43, 8, 200}, Time));
+    QVERIFY(sheet::save(*document, odt).ok());
+    const QStringList faults = odfManifestFaults(odt);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QCOMPARE(run(u"unzip"_s, {u"-Z1"_s, odt}).contains("Pictures/"), checkSheet);
 }
 
 int main(int argc, char **argv)
