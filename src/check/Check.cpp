@@ -90,18 +90,6 @@ constexpr double ThroatTenths = 7;
 constexpr double BetaStatic = 1.22;
 constexpr double BetaDynamic = 1.0;
 
-// Table 11.3.5: the smallest leg for a base metal thickness.
-double tableMinLeg(double t)
-{
-    if (t <= 6)
-        return 3;
-    if (t <= 12)
-        return 5;
-    if (t <= 20)
-        return 6;
-    return 8;
-}
-
 const ButtBand &buttBand(Steel steel, double thinner)
 {
     const ButtBands &table = ButtTable[std::size_t(steel)];
@@ -173,14 +161,12 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     const bool lap = in.form == weld::Form::Lap;
 
     r.welds = weldCount(in.form);
-    r.he = ThroatTenths * in.hf / 10;
+    r.he = throat(in.hf);
     r.lw = in.lf - 2 * in.hf;
     r.area = r.lw > 0 ? r.welds * (ThroatTenths * in.hf) * r.lw / 10 : 0;
     r.strengths.fw = baseStrengths(in).fw * reductionFactor(in);
-    const double beta = in.dynamic ? BetaDynamic : BetaStatic;
-    double alpha = 1;
-    if (lap && r.lw > 60 * in.hf)
-        alpha = std::max(0.5, 1.5 - r.lw / (120 * in.hf));
+    const double beta = betaF(in.dynamic);
+    const double alpha = lap ? lapAlpha(r.lw, in.hf) : 1;
     r.betaF = beta;
     r.alphaF = alpha;
     if (r.area > 0) {
@@ -194,14 +180,14 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     r.capacity.normal = beta * alpha * r.strengths.fw * r.area / 1000;
     r.capacity.shear = alpha * r.strengths.fw * r.area / 1000;
 
-    addRule(r, RuleId::MinLength, std::max(8 * in.hf, 40.0), r.lw);
-    const double legFor = tableMinLeg(in.lowHydrogen ? thinner : thicker);
+    addRule(r, RuleId::MinLength, minLength(in.hf), r.lw);
+    const double legFor = minLeg(in.lowHydrogen ? thinner : thicker);
     addRule(r, RuleId::MinSize, std::min(legFor, thinner), in.hf);
     if (in.dynamic)
-        addRule(r, RuleId::DynamicSize, 5, in.hf);
+        addRule(r, RuleId::DynamicSize, DynamicMinLeg, in.hf);
     if (lap) {
         addRule(r, RuleId::LapOverlap, std::max(5 * thinner, 25.0), in.lf);
-        addRule(r, RuleId::LapEdgeSize, thinner <= 6 ? thinner : thinner - 1, in.hf);
+        addRule(r, RuleId::LapEdgeSize, lapEdgeLimit(thinner), in.hf);
     }
     addStrength(r, info(RuleId::Strength).clause);
 }
@@ -310,6 +296,45 @@ std::optional<double> filletStrength(Steel steel, Electrode electrode)
     if (value == 0)
         return std::nullopt;
     return value;
+}
+
+double throat(double hf)
+{
+    return ThroatTenths * hf / 10;
+}
+
+double betaF(bool dynamic)
+{
+    return dynamic ? BetaDynamic : BetaStatic;
+}
+
+double lapAlpha(double lw, double hf)
+{
+    if (lw > 60 * hf)
+        return std::max(0.5, 1.5 - lw / (120 * hf));
+    return 1;
+}
+
+double minLength(double hf)
+{
+    return std::max(8 * hf, 40.0);
+}
+
+// Table 11.3.5.
+double minLeg(double t)
+{
+    if (t <= 6)
+        return 3;
+    if (t <= 12)
+        return 5;
+    if (t <= 20)
+        return 6;
+    return 8;
+}
+
+double lapEdgeLimit(double t)
+{
+    return t <= 6 ? t : t - 1;
 }
 
 double combinedRatio(double sigma, double tau, double ft)

@@ -223,6 +223,19 @@ CheckStrengths baseStrengths(const CheckInput &input);
 // butt weld welded from one side (ignored for fillet forms, as runoff is).
 double reductionFactor(const CheckInput &input);
 
+// The pieces of the fillet rules that a group of welds applies weld by weld, so that both
+// checks take them from one place: the throat 0.7 hf (11.2.2), βf (11.2.2), αf of a lap weld
+// of calculated length lw (11.2.6; 1 up to 60 hf), the smallest calculated length max(8 hf, 40)
+// (11.3.5-1), Table 11.3.5's smallest leg for a base metal thickness t (11.3.5-3) and the
+// largest leg along the edge of a lapped plate of thickness t (11.3.6-4).
+inline constexpr double DynamicMinLeg = 5; // 11.3.4-2
+double throat(double hf);
+double betaF(bool dynamic);
+double lapAlpha(double lw, double hf);
+double minLength(double hf);
+double minLeg(double t);
+double lapEdgeLimit(double t);
+
 // A butt weld's ratio √(σ² + 3τ²) / (1.1 ft) of 11.2.1-2, as evaluate() takes it.
 double combinedRatio(double sigma, double tau, double ft);
 

@@ -1,0 +1,61 @@
+#include "group/Group.h"
+
+#include <array>
+
+namespace group {
+
+namespace {
+
+RuleInfo fromCheck(RuleId id, check::RuleId checkId)
+{
+    const check::RuleInfo &rule = check::info(checkId);
+    return RuleInfo {id, rule.name, rule.clause, rule.relation, rule.text};
+}
+
+bool holds(check::Relation relation, double provided, double required)
+{
+    switch (relation) {
+    case check::Relation::AtLeast:
+        return provided >= required;
+    case check::Relation::AtMost:
+        return provided <= required;
+    case check::Relation::Above:
+        return provided > required;
+    }
+    return false;
+}
+
+} // namespace
+
+const RuleInfo &info(RuleId id)
+{
+    // The size rules and the fillet strength rule are the single-weld check's own.
+    static const std::array<RuleInfo, 8> Infos = {{
+        fromCheck(RuleId::MinLength, check::RuleId::MinLength),
+        fromCheck(RuleId::MinSize, check::RuleId::MinSize),
+        fromCheck(RuleId::DynamicSize, check::RuleId::DynamicSize),
+        fromCheck(RuleId::LapEdgeSize, check::RuleId::LapEdgeSize),
+        fromCheck(RuleId::Strength, check::RuleId::Strength),
+        {RuleId::ShearStrength, "shear_strength", "11.2.1", check::Relation::AtMost, u"抗剪强度"},
+        {RuleId::CombinedStrength, "combined_strength", "11.2.1-2", check::Relation::AtMost,
+         u"折算应力"},
+        {RuleId::WeldForce, "weld_force", "11.2.2", check::Relation::AtLeast, u"焊缝承载力"},
+    }};
+    return Infos[std::size_t(id)];
+}
+
+Rule makeRule(RuleId id, int weld, double required, double provided, std::string_view clause)
+{
+    const RuleInfo &rule = info(id);
+    Rule made;
+    made.id = id;
+    made.clause = clause.empty() ? rule.clause : clause;
+    made.weld = weld;
+    made.required = required;
+    made.provided = provided;
+    // NaN compares false, so a rule without a number fails.
+    made.ok = holds(rule.relation, provided, required);
+    return made;
+}
+
+} // namespace group
