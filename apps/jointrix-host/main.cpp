@@ -3,10 +3,12 @@
 // loop release it and unloads the module.
 
 #include "LoadedModule.h"
+#include "StopSignals.h"
 #include "jointrix/jointrix.h"
 #include "jointrix/version.h"
 #include "platform/cmdline/CmdLine.h"
 #include "platform/savefile/SaveFile.h"
+#include "platform/skin/SkinData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
@@ -60,7 +63,15 @@ struct Options
     bool calculate = false;
     QString screenshot;
     bool quitAfterShow = false;
+    bool keepOpen = false;
+    QString skin;
 };
+
+// Where the host looks for a skin when --skin names none: the user's own configuration folder
+// first, then the system's (QStandardPaths' generic configuration locations).
+const QString ConfiguredSkin = QStringLiteral("jointrix/skin.ini");
+// Where the module looks by itself, relative to the host program's folder.
+const QString SkinBesideProgram = QStringLiteral("skin/skin.ini");
 
 using Parsed = cmdline::Parsed<Options>;
 
@@ -108,11 +119,13 @@ Parsed parseOptions(const QStringList &arguments)
         "\n"
         "On the offscreen or minimal Qt platform (QT_QPA_PLATFORM names it, or there is no\n"
         "display, or the display cannot be opened) nobody could use the window: unless\n"
-        "--quit-after-show is given it then presses Calculate, saves the picture (jointrix.png\n"
-        "unless --screenshot names another), prints the report and exits.\n"
+        "--quit-after-show or --keep-open is given it then presses Calculate, saves the picture\n"
+        "(jointrix.png unless --screenshot names another), prints the report and exits.\n"
         "\n"
         "Exit status: 0 done, 1 the tool could not be shown or saved or the output written, 2\n"
-        "bad usage or a module that cannot be loaded or lacks an export."));
+        "bad usage or a module that cannot be loaded or lacks an export. Stopped by SIGINT\n"
+        "(Ctrl+C), SIGTERM or SIGHUP it cleans up as after closing the window, then ends by\n"
+        "that signal."));
     const QCommandLineOption help = cmdline::helpOption();
     const QCommandLineOption version = cmdline::versionOption();
     const QCommandLineOption module(
@@ -140,7 +153,21 @@ Parsed parseOptions(const QStringList &arguments)
     const QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"),
                                            QStringLiteral("frees the tool and exits once it is "
                                                           "shown"));
-    parser.addOptions({help, version, module, size, calculate, screenshot, quitAfterShow});
+    const QCommandLineOption keepOpen(
+        QStringLiteral("keep-open"),
+        QStringLiteral("keeps the window open until it is closed or the host is stopped, also "
+                       "on the offscreen or minimal platform, where it then does only what the "
+                       "other options say"));
+    const QCommandLineOption skin(
+        QStringLiteral("skin"),
+        QStringLiteral("the skin file for the window's colours (docs/skin.md; a sample is "
+                       "share/jointrix/skins/sample/skin.ini); default %1 in the user's "
+                       "configuration folder ($XDG_CONFIG_HOME, else ~/.config), else in "
+                       "$XDG_CONFIG_DIRS (/etc/xdg), else %2 beside this program")
+            .arg(ConfiguredSkin, SkinBesideProgram),
+        QStringLiteral("file"));
+    parser.addOptions(
+        {help, version, module, size, calculate, screenshot, quitAfterShow, keepOpen, skin});
 
     const cmdline::Outcome outcome = cmdline::parse(parser, arguments);
     if (outcome.action != cmdline::Action::Run)
@@ -178,6 +205,21 @@ Parsed parseOptions(const QStringList &arguments)
         }
     }
     options.quitAfterShow = parser.isSet(quitAfterShow);
+    options.keepOpen = parser.isSet(keepOpen);
+    if (parser.isSet(skin)) {
+        options.skin = parser.value(skin);
+        if (options.skin.isEmpty())
+            return usageError(QStringLiteral("option '--skin' needs a file name"));
+        QString why;
+        if (!TbsSkinData::readFile(options.skin, &why)) {
+            return usageError(invalidValue(options.skin, QStringLiteral("skin"))
+                              + QStringLiteral(" (%1)").arg(why));
+        }
+        options.skin = QFileInfo(options.skin).absoluteFilePath();
+    }
+    if (options.quitAfterShow && options.keepOpen)
+        return usageError(
+            QStringLiteral("options '--quit-after-show' and '--keep-open' exclude each other"));
     return parsed;
 }
 
@@ -329,6 +371,46 @@ private:
     bool m_toolShown = false;
 };
 
+// Without --skin: the first skin file present where the host looks, also one that cannot be
+// used (which then gets its line); empty when there is none.
+QString foundSkin()
+{
+    QStringList candidates;
+    for (const QString &folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        candidates << QDir(folder).filePath(ConfiguredSkin);
+    candidates << QDir(QCoreApplication::applicationDirPath()).filePath(SkinBesideProgram);
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+// Gives the tool the skin in `file` through the module's skin store (bsSkinData1 of its form),
+// called by name: the host does not share the module's classes. A file that cannot be used
+// leaves the plain look, also in place of a skin the module took by itself, and gets one line.
+void giveSkin(QWidget *tool, const QString &file)
+{
+    QString why;
+    TbsSkinData::readFile(file, &why);
+    auto *store = tool->findChild<QObject *>(QStringLiteral("bsSkinData1"));
+    bool loaded = false;
+    if (store) {
+        QMetaObject::invokeMethod(store, "loadFromFile", Q_RETURN_ARG(bool, loaded),
+                                  Q_ARG(QString, file));
+    }
+    if (!why.isEmpty()) {
+        std::fprintf(stderr,
+                     "jointrix-host: cannot use the skin %s: %s; the window keeps its plain "
+                     "look\n",
+                     qPrintable(file), qPrintable(why));
+    } else if (!loaded) {
+        std::fprintf(stderr, "jointrix-host: the module's tool took no skin from %s\n",
+                     qPrintable(file));
+    }
+}
+
 bool pressCalculate(QWidget *tool)
 {
     auto *button = tool->findChild<QAbstractButton *>(QStringLiteral("BtnOk"));
@@ -344,22 +426,9 @@ QString reportText(QWidget *tool)
     return view ? view->toPlainText() : QString();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The host from its application to the module's unloading; the exit status.
+int runHost(int argc, char **argv)
 {
-    cmdline::holdStandardStreams();
-    // A reader that went away is a failed write, reported as one, not a silent end.
-    std::signal(SIGPIPE, SIG_IGN);
-    // A GUI application wants a private runtime folder and warns when the environment names
-    // none (for root outside a desktop session, under cron): this run gets one of its own,
-    // which outlives the application.
-    std::optional<QTemporaryDir> runtimeDir;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtimeDir.emplace();
-        if (runtimeDir->isValid())
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
-    }
     const Platform platform = choosePlatform(argc, argv);
     // Qt notes each platform of the list it cannot open, not all of it through filterable
     // categories; the host says it in one line below.
@@ -368,6 +437,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (platform.fallback)
         qInstallMessageHandler(g_qtHandler);
+    stopsignals::quitEventLoopsOnStop();
     QCoreApplication::setApplicationName(QStringLiteral("jointrix-host"));
     QCoreApplication::setApplicationVersion(QStringLiteral(JOINTRIX_VERSION_STRING));
 
@@ -392,7 +462,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "jointrix-host: cannot use the Qt platform %s%s; running %s\n",
                          platform.requested.constData(), where.constData(), qPrintable(taken));
         }
-        if (!options.quitAfterShow) {
+        if (!options.quitAfterShow && !options.keepOpen) {
             options.calculate = true;
             if (options.screenshot.isEmpty())
                 options.screenshot = QStringLiteral("jointrix.png");
@@ -437,6 +507,9 @@ int main(int argc, char **argv)
             status = ExitFailure;
         }
         if (status == ExitOk) {
+            if (const QString skin = options.skin.isEmpty() ? foundSkin() : options.skin;
+                !skin.isEmpty())
+                giveSkin(tool, skin);
             // The window holds the tool alone. The tool does not follow later size changes, so
             // on a display the window keeps its size; offscreen nobody resizes it, and the
             // plugin there warns of every fixed size.
@@ -478,12 +551,39 @@ int main(int argc, char **argv)
             }
         }
 
-        if (!options.quitAfterShow && status == ExitOk)
+        if (!options.quitAfterShow && status == ExitOk && stopsignals::caught() == 0)
             app.exec();
         host.freeTool();
         // The tool is released by a posted event: give it its event-loop turn before unloading.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     module.unload();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    cmdline::holdStandardStreams();
+    // A reader that went away is a failed write, reported as one, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Before anything that has to be taken away again.
+    stopsignals::catchStops();
+    int status = ExitOk;
+    {
+        // A GUI application wants a private runtime folder and warns when the environment names
+        // none (for root outside a desktop session, under cron): this run gets one of its own,
+        // which outlives the application and goes before the program ends, also when a signal
+        // stops it.
+        std::optional<QTemporaryDir> runtimeDir;
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeDir.emplace();
+            if (runtimeDir->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        }
+        status = runHost(argc, argv);
+    }
+    stopsignals::endByCaught();
     return status;
 }

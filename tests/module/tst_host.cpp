@@ -3,6 +3,7 @@
 
 #include "../common/Environment.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -25,12 +26,15 @@ struct Run
 };
 
 // The environment with no display, no platform named and no runtime folder (as under cron, or
-// for root outside a desktop session), then `changes` as environmentWith() makes them.
+// for root outside a desktop session), and configuration folders that hold no skin, then
+// `changes` as environmentWith() makes them.
 QProcessEnvironment headlessWith(const QStringList &changes = {})
 {
     return environmentWith(
         QStringList {QStringLiteral("-DISPLAY"), QStringLiteral("-WAYLAND_DISPLAY"),
-                     QStringLiteral("-QT_QPA_PLATFORM"), QStringLiteral("-XDG_RUNTIME_DIR")}
+                     QStringLiteral("-QT_QPA_PLATFORM"), QStringLiteral("-XDG_RUNTIME_DIR"),
+                     QStringLiteral("XDG_CONFIG_HOME=/nonexistent/config"),
+                     QStringLiteral("XDG_CONFIG_DIRS=/nonexistent/xdg")}
         + changes);
 }
 
@@ -41,7 +45,8 @@ enum class Output : quint8 {
 };
 
 Run runHost(const QStringList &arguments, const QProcessEnvironment &environment = headlessWith(),
-            const QString &workingDirectory = QString(), Output output = Output::Read)
+            const QString &workingDirectory = QString(), Output output = Output::Read,
+            const QString &program = QStringLiteral(JOINTRIX_HOST))
 {
     QProcess host;
     host.setProcessEnvironment(environment);
@@ -60,7 +65,7 @@ Run runHost(const QStringList &arguments, const QProcessEnvironment &environment
             }
         });
     }
-    host.start(QStringLiteral(JOINTRIX_HOST), arguments);
+    host.start(program, arguments);
     Run run;
     if (!host.waitForFinished(30000)) {
         host.kill();
@@ -76,6 +81,24 @@ Run runHost(const QStringList &arguments, const QProcessEnvironment &environment
             run.hostLines << line;
     }
     return run;
+}
+
+// Skin files: the sample, one with every colour and one each of the faults a reader names.
+QByteArray sampleSkin()
+{
+    QFile file(QStringLiteral(JOINTRIX_SAMPLE_SKIN));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+const QColor SampleFrameFace(QStringLiteral("#dde6ef"));
+const QByteArray MalformedSkin("[Skin]\nVersion=1\nsteel blue\n");
+const QString MalformedReason
+    = QStringLiteral("line 3 is not blank, a comment, a [section] or key=value");
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.write(bytes) == bytes.size();
 }
 
 const QString HelpPointer = QStringLiteral("Try 'jointrix-host --help' for more information.");
@@ -106,6 +129,10 @@ private Q_SLOTS:
     void brokenPipeIsOneLineAndStatus1_data();
     void brokenPipeIsOneLineAndStatus1();
     void runtimeFolderOfItsOwn();
+    void stopSignalsCleanUp_data();
+    void stopSignalsCleanUp();
+    void skins_data();
+    void skins();
     void qtTextsFollowTheLocale_data();
     void qtTextsFollowTheLocale();
 
@@ -118,6 +145,8 @@ void TestHost::initTestCase()
 {
     QVERIFY(m_files.isValid());
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_files.filePath(QStringLiteral("full.png"))));
+    QVERIFY(!sampleSkin().isEmpty());
+    QVERIFY(writeFile(m_files.filePath(QStringLiteral("malformed.ini")), MalformedSkin));
 }
 
 void TestHost::headlessShowsACalculation_data()
@@ -287,6 +316,23 @@ void TestHost::usageErrors_data()
     QTest::newRow("module as an empty argument")
         << QStringList {QStringLiteral("--module"), QString()}
         << QStringList {QStringLiteral("'--module'")};
+    QTest::newRow("skin without a name")
+        << QStringList {QStringLiteral("--skin=")} << QStringList {QStringLiteral("'--skin'")};
+    QTest::newRow("skin missing")
+        << QStringList {QStringLiteral("--skin"), QStringLiteral("/nonexistent/skin.ini")}
+        << QStringList {QStringLiteral("'/nonexistent/skin.ini' for option '--skin'"),
+                        QStringLiteral("(no such file)")};
+    QTest::newRow("skin is a folder")
+        << QStringList {QStringLiteral("--skin"), QStringLiteral("/tmp")}
+        << QStringList {QStringLiteral("'/tmp' for option '--skin'"),
+                        QStringLiteral("(not a readable file)")};
+    QTest::newRow("skin malformed")
+        << QStringList {QStringLiteral("--skin=malformed.ini")}
+        << QStringList {QStringLiteral("'malformed.ini' for option '--skin'"),
+                        QLatin1Char('(') + MalformedReason + QLatin1Char(')')};
+    QTest::newRow("keep open and quit after the show")
+        << QStringList {QStringLiteral("--keep-open"), QStringLiteral("--quit-after-show")}
+        << QStringList {QStringLiteral("'--quit-after-show' and '--keep-open'")};
     QTest::newRow("picture format Qt only reads")
         << QStringList {QStringLiteral("--screenshot=window.gif")}
         << QStringList {QStringLiteral("'window.gif' for option '--screenshot'"),
@@ -297,7 +343,7 @@ void TestHost::usageErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, named);
-    const Run run = runHost(arguments);
+    const Run run = runHost(arguments, headlessWith(), m_files.path());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
@@ -434,6 +480,131 @@ void TestHost::runtimeFolderOfItsOwn()
         QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
     }
+}
+
+void TestHost::stopSignalsCleanUp_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignoredAtStart"); // as nohup and a shell's background jobs start it
+
+    QTest::newRow("kill (SIGTERM)") << int(SIGTERM) << false;
+    QTest::newRow("Ctrl+C (SIGINT)") << int(SIGINT) << false;
+    QTest::newRow("terminal closed (SIGHUP)") << int(SIGHUP) << false;
+    QTest::newRow("SIGHUP ignored at the start") << int(SIGHUP) << true;
+    QTest::newRow("SIGINT ignored at the start") << int(SIGINT) << true;
+}
+
+void TestHost::stopSignalsCleanUp()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ignoredAtStart);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const auto runtimeFolders = [&temporary] {
+        return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    QProcess host;
+    host.setProcessEnvironment(headlessWith({QStringLiteral("TMPDIR=") + temporary.path()}));
+    if (ignoredAtStart)
+        host.setChildProcessModifier([signal] { std::signal(signal, SIG_IGN); });
+    host.start(QStringLiteral(JOINTRIX_HOST),
+               {QStringLiteral("--keep-open"), QStringLiteral("--calculate")});
+    // The report is written once the window is up; the event loop follows.
+    QByteArray out;
+    while (!out.contains("kN") && host.waitForReadyRead(30000))
+        out += host.readAllStandardOutput();
+    QVERIFY2(out.contains("kN"), host.readAllStandardError().constData());
+    QCOMPARE(runtimeFolders().size(), 1);
+
+    QCOMPARE(::kill(pid_t(host.processId()), signal), 0);
+    if (ignoredAtStart) {
+        QVERIFY2(!host.waitForFinished(1000), "a signal ignored at the start stopped the host");
+        signal = SIGTERM;
+        QCOMPARE(::kill(pid_t(host.processId()), signal), 0);
+    }
+    QVERIFY(host.waitForFinished(30000));
+    // Ended by the signal itself, as its parent expects, and only after cleaning up.
+    QCOMPARE(host.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(host.exitCode(), signal);
+    QCOMPARE(host.readAllStandardError(), QByteArray());
+    QCOMPARE(runtimeFolders(), QStringList());
+}
+
+void TestHost::skins_data()
+{
+    QTest::addColumn<QString>("place"); // option, user, system or beside (the program)
+    QTest::addColumn<QByteArray>("contents"); // null: a folder of that name
+    QTest::addColumn<QString>("reason"); // empty: the window takes the skin
+
+    QByteArray withoutColour = sampleSkin();
+    withoutColour.replace("CaptionText=#ffffff", "");
+    const QStringList places = {QStringLiteral("option"), QStringLiteral("user"),
+                                QStringLiteral("system"), QStringLiteral("beside")};
+    for (const QString &place : places)
+        QTest::addRow("%s: the sample", qPrintable(place)) << place << sampleSkin() << QString();
+    QTest::newRow("user: malformed") << QStringLiteral("user") << MalformedSkin << MalformedReason;
+    QTest::newRow("user: not UTF-8") << QStringLiteral("user") << QByteArray("[Skin]\n\xff\xfe\n")
+                                     << QStringLiteral("not UTF-8 text");
+    QTest::newRow("user: a colour missing") << QStringLiteral("user") << withoutColour
+                                            << QStringLiteral("[Frame] CaptionText: missing");
+    QTest::newRow("user: a folder")
+        << QStringLiteral("user") << QByteArray() << QStringLiteral("not a readable file");
+    QTest::newRow("system: malformed")
+        << QStringLiteral("system") << MalformedSkin << MalformedReason;
+    // The module takes this one by itself, and would say nothing.
+    QTest::newRow("beside: malformed")
+        << QStringLiteral("beside") << MalformedSkin << MalformedReason;
+}
+
+void TestHost::skins()
+{
+    QFETCH(QString, place);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString user = directory.filePath(QStringLiteral("config/jointrix/skin.ini"));
+    const QString system = directory.filePath(QStringLiteral("xdg/jointrix/skin.ini"));
+    const QString program = directory.filePath(QStringLiteral("bin/jointrix-host"));
+    const QString beside = directory.filePath(QStringLiteral("bin/skin/skin.ini"));
+    const QString option = directory.filePath(QStringLiteral("chosen.ini"));
+    // The places in the order the host looks; a malformed skin in each configuration folder
+    // after the place under test shows that the first place present wins.
+    const QStringList order = {option, user, system, beside};
+    const QString file = order[QStringList {QStringLiteral("option"), QStringLiteral("user"),
+                                            QStringLiteral("system"), QStringLiteral("beside")}
+                                   .indexOf(place)];
+    for (qsizetype i = order.indexOf(file) + 1; i < order.size() - 1; ++i)
+        QVERIFY(writeFile(order[i], MalformedSkin));
+    QVERIFY(contents.isNull() ? QDir().mkpath(file) : writeFile(file, contents));
+
+    QStringList arguments {QStringLiteral("--quit-after-show"), QStringLiteral("--screenshot"),
+                           QStringLiteral("window.png")};
+    if (file == option)
+        arguments << QStringLiteral("--skin") << option;
+    QString host = QStringLiteral(JOINTRIX_HOST);
+    if (file == beside) {
+        QVERIFY(QFile::copy(host, program));
+        host = program;
+        arguments << QStringLiteral("--module") << QStringLiteral(JOINTRIX_MODULE_PATH);
+    }
+    const Run run = runHost(
+        arguments,
+        headlessWith(
+            {QStringLiteral("XDG_CONFIG_HOME=") + directory.filePath(QStringLiteral("config")),
+             QStringLiteral("XDG_CONFIG_DIRS=") + directory.filePath(QStringLiteral("xdg"))}),
+        directory.path(), Output::Read, host);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.hostLines,
+             reason.isEmpty() ? QStringList()
+                              : QStringList {QStringLiteral("jointrix-host: cannot use the skin "
+                                                            "%1: %2; the window keeps its plain "
+                                                            "look")
+                                                 .arg(file, reason)});
+    // The frame's face, left of the inputs.
+    const QImage picture(directory.filePath(QStringLiteral("window.png")));
+    QCOMPARE(picture.pixelColor(5, 300) == SampleFrameFace, reason.isEmpty());
 }
 
 void TestHost::qtTextsFollowTheLocale_data()

@@ -17,26 +17,28 @@ constexpr int FormatVersion = 1;
 constexpr qint64 MaxFileSize = 1 << 20;
 
 // QSettings takes much that the format does not (other encodings, NUL bytes, lines without
-// "="), so the lines are checked here: blank, comment, [section] or key=value, in UTF-8.
-bool isWellFormed(const QByteArray &bytes)
+// "="), so the lines are checked here: blank, comment, [section] or key=value, in UTF-8. What is
+// wrong, with the line where it is; empty when nothing is.
+QString malformation(const QByteArray &bytes)
 {
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString contents = decode(bytes);
-    if (decode.hasError() || contents.contains(QChar(u'\0')))
-        return false;
+    if (decode.hasError())
+        return QStringLiteral("not UTF-8 text");
+    if (contents.contains(QChar(u'\0')))
+        return QStringLiteral("holds a NUL character");
+    int number = 0;
     for (const QStringView line : QStringTokenizer(contents, u'\n')) {
+        ++number;
         const QStringView t = line.trimmed();
         if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
             continue;
-        if (t.startsWith(u'[')) {
-            if (!t.endsWith(u']'))
-                return false;
-            continue;
+        if (t.startsWith(u'[') ? !t.endsWith(u']') : !t.contains(u'=')) {
+            return QStringLiteral("line %1 is not blank, a comment, a [section] or key=value")
+                .arg(number);
         }
-        if (!t.contains(u'='))
-            return false;
     }
-    return true;
+    return QString();
 }
 
 // Reads the keys of one [section]; the first failure is kept in `error` and ends the read.
@@ -156,10 +158,9 @@ std::optional<QByteArray> readCheckedBytes(const QString &path, QString &why)
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
-    if (!isWellFormed(bytes)) {
-        why = QStringLiteral("malformed file");
+    why = malformation(bytes);
+    if (!why.isEmpty())
         return std::nullopt;
-    }
     return bytes;
 }
 

@@ -62,8 +62,9 @@ public:
 
     // Loads the skin at `path`. A file that is missing, unreadable, malformed or holds an
     // invalid value leaves the store empty and returns false; the previous skin is dropped
-    // either way.
-    bool loadFromFile(const QString &path);
+    // either way. Invokable, so that a host can give the module's store a skin by name, without
+    // sharing the class.
+    Q_INVOKABLE bool loadFromFile(const QString &path);
     void clear();
 
     bool isLoaded() const { return m_skin.has_value(); }
