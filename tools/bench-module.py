@@ -69,6 +69,8 @@ def run(command, env):
 
 def benchmarks(bin_dir, verdicts, arguments):
     """Runs jointrix-bench, passing its output through, and takes its verdicts."""
+    if not sys.stdout.isatty():
+        arguments = ["--benchmark_color=false"] + arguments
     output = subprocess.run([os.path.join(bin_dir, "jointrix-bench")] + arguments,
                             check=True, stdout=subprocess.PIPE, text=True).stdout
     sys.stdout.write(output)
