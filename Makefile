@@ -172,11 +172,12 @@ lint: build
 	    -header-filter='^$(CURDIR)/(src|apps|tools)/' >$(BUILD_DIR)/clang-tidy.log 2>&1 \
 	  || { grep -E -A3 'warning:|error:' $(BUILD_DIR)/clang-tidy.log; exit 1; }
 
-# Benchmarks are built when Google Benchmark is installed; `make bench` asks for them.
+# Benchmarks are built when Google Benchmark is installed; `make bench` asks for them. The script
+# runs jointrix-bench and then the module's cold start and memory, says met or missed for every
+# target and sums them up on its last line.
 bench: deps
 	$(call configure-in,$(BUILD_DIR),-DJOINTRIX_BUILD_BENCH=ON $(CMAKE_FLAGS))
 	@cmake --build $(BUILD_DIR) -j $(JOBS) $(NINJA_QUIET)
-	@$(BUILD_DIR)/bin/jointrix-bench
 	@tools/bench-module.py --build $(BUILD_DIR)
 
 format:

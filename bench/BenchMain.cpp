@@ -22,7 +22,7 @@ const std::map<std::string, double> &targets()
 {
     static const std::map<std::string, double> table = {
         {"Calculate", 1.5}, {"CheckTable", 1.5}, {"FormatNumber", 3.0},   {"JpegDecode", 1.2},
-        {"SheetPdf", 1.3},  {"Table", 1.5},      {"WindowCreation", 2.0},
+        {"SheetPdf", 1.3},  {"Table", 1.5},      {"WindowCreation", 1.3},
     };
     return table;
 }

@@ -4,18 +4,23 @@
 // memory the process itself allocated, without the clean pages of the font and library files
 // it maps, which the page cache holds for every process and may drop at any time.
 // With --warm-fonts the host shows Chinese text of its own first, as a real host of the tool
-// does, so that the first load of a CJK font is not counted as the module's.
+// does, so that the first load of a CJK font is not counted as the module's. With --hand in
+// place of the module the same host shows, and frees, the same window built by hand in plain Qt
+// (HandForm.h): the baseline of what one window may cost.
 
+#include "HandForm.h"
 #include "LoadedModule.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -54,21 +59,40 @@ struct Sample
 
 } // namespace
 
+// The two ways of showing and freeing the window: the module's, and by hand.
+struct Tool
+{
+    std::function<void(QWidget *host, QWidget *container)> show;
+    std::function<void()> free;
+};
+
 int main(int argc, char **argv)
 {
     const bool warmFonts = argc == 3 && !std::strcmp(argv[2], "--warm-fonts");
     if (argc != 2 && !warmFonts) {
-        std::fprintf(stderr, "usage: jointrix-module-rss MODULE [--warm-fonts]\n");
+        std::fprintf(stderr, "usage: jointrix-module-rss MODULE|--hand [--warm-fonts]\n");
         return 2;
     }
     QApplication app(argc, argv);
     LoadedModule module;
-    if (!module.load(argv[1])) {
-        std::fprintf(stderr, "jointrix-module-rss: %s\n", module.error().c_str());
-        return 2;
+    Tool tool;
+    QPointer<QWidget> window;
+    if (!std::strcmp(argv[1], "--hand")) {
+        tool.show = [&window](QWidget *, QWidget *container) {
+            window = handform::build(container);
+            window->show();
+        };
+        tool.free = [&window] { delete window; };
+    } else {
+        if (!module.load(argv[1])) {
+            std::fprintf(stderr, "jointrix-module-rss: %s\n", module.error().c_str());
+            return 2;
+        }
+        tool.show = [&module, &app](QWidget *host, QWidget *container) {
+            module.LxToolShow(&app, host, container);
+        };
+        tool.free = [&module] { module.FreeForm(); };
     }
-    const JxLxToolShowFunc show = module.LxToolShow;
-    const JxFreeFormFunc free = module.FreeForm;
 
     QWidget host;
     host.resize(1023, 738);
@@ -79,19 +103,23 @@ int main(int argc, char **argv)
     host.show();
     QCoreApplication::processEvents();
 
-    const auto cycle = [&] {
-        show(&app, &host, container);
+    const auto show = [&] {
+        tool.show(&host, container);
         QCoreApplication::processEvents();
-        free();
+    };
+    const auto free = [&] {
+        tool.free();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto cycle = [&] {
+        show();
+        free();
     };
 
     const Sample loaded;
-    show(&app, &host, container);
-    QCoreApplication::processEvents();
+    show();
     const Sample shown;
     free();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const Sample freed;
     for (int i = 0; i < 100; ++i)
         cycle();

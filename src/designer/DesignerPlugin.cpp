@@ -3,7 +3,7 @@
 #include "designer/FormContainer.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/skin/SkinComponent.h"
-#include "ui/FormLoader.h"
+#include "ui/Components.h"
 
 #include <QIcon>
 #include <QWidget>

@@ -17,11 +17,10 @@
 #include "platform/skin/SkinLinks.h"
 #include "platform/skin/SkinMessage.h"
 #include "sheet/Sheet.h"
-#include "ui/FormLoader.h"
 #include "ui/RichEdit.h"
 #include "ui/U_CodeCheck.h"
+#include "ui_TFRM_JOINTRIX.h"
 
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -40,16 +39,6 @@
 #include <stdexcept>
 
 namespace {
-
-template<typename T>
-T *expect(QWidget *form, const char *name, const char *className, QString &missing)
-{
-    auto *object = form->findChild<T *>(QLatin1String(name));
-    if (!object || !object->inherits(className))
-        missing += QLatin1String(" ") + QLatin1String(name) + QLatin1String(" (")
-            + QLatin1String(className) + QLatin1String(")");
-    return object;
-}
 
 using crashlog::guarded;
 
@@ -70,8 +59,9 @@ Tfrm_Jointrix::~Tfrm_Jointrix() = default;
 
 void Tfrm_Jointrix::loadDescription()
 {
-    const QString loaderErrors = buildFromDescription();
-    bindComponents(loaderErrors);
+    Ui_frm_Jointrix form;
+    form.setupUi(this);
+    bindComponents(form);
     // Links that a description can only make by name.
     const QStringList unresolved = skin::resolveLinks(this);
     if (!unresolved.isEmpty())
@@ -80,55 +70,30 @@ void Tfrm_Jointrix::loadDescription()
     anchors::Keeper::attachTree(this);
 }
 
-QString Tfrm_Jointrix::buildFromDescription()
+void Tfrm_Jointrix::bindComponents(const Ui_frm_Jointrix &form)
 {
-    const std::optional<QByteArray> description = resource::rawData(u"TFRM_JOINTRIX");
-    if (!description)
-        throw std::runtime_error("the form description TFRM_JOINTRIX is missing");
-    QByteArray bytes = *description;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-
-    FormLoader &loader = FormLoader::shared();
-    QWidget *root = loader.load(&buffer, this, QStringLiteral("Tfrm_Jointrix"));
-    if (root != this) {
-        throw std::runtime_error("the form description TFRM_JOINTRIX cannot be built: "
-                                 + loader.errorString().toStdString());
-    }
-    // A description that builds may still have lost parts on the way; the text explains a
-    // component found missing below.
-    return loader.errorString();
-}
-
-void Tfrm_Jointrix::bindComponents(const QString &loaderErrors)
-{
-    QString missing;
-    GroupBox2 = expect<QGroupBox>(this, "GroupBox2", "TGroupBox", missing);
-    Label1 = expect<QLabel>(this, "Label1", "QLabel", missing);
-    Label2 = expect<QLabel>(this, "Label2", "QLabel", missing);
-    Label7 = expect<QLabel>(this, "Label7", "QLabel", missing);
-    Label8 = expect<QLabel>(this, "Label8", "QLabel", missing);
-    edt_hf = expect<TLxEdit>(this, "edt_hf", "TLxEdit", missing);
-    edt_Lf = expect<TLxEdit>(this, "edt_Lf", "TLxEdit", missing);
-    cbb_Grade = expect<QComboBox>(this, "cbb_Grade", "QComboBox", missing);
-    cbb_Style = expect<QComboBox>(this, "cbb_Style", "QComboBox", missing);
-    RxRichEdit1 = expect<TRxRichEdit>(this, "RxRichEdit1", "TRxRichEdit", missing);
-    Panel1 = expect<TPanel>(this, "Panel1", "TPanel", missing);
-    Image = expect<QLabel>(this, "Image", "QLabel", missing);
-    BtnOk = expect<TbsSkinButton>(this, "BtnOk", "TbsSkinButton", missing);
-    BitBtn2 = expect<TbsSkinButton>(this, "BitBtn2", "TbsSkinButton", missing);
-    BtnCheck = expect<TbsSkinButton>(this, "BtnCheck", "TbsSkinButton", missing);
-    bsSkinMessage1 = expect<TbsSkinMessage>(this, "bsSkinMessage1", "TbsSkinMessage", missing);
-    bsSkinData1 = expect<TbsSkinData>(this, "bsSkinData1", "TbsSkinData", missing);
-    bsBusinessSkinForm1
-        = expect<TbsBusinessSkinForm>(this, "bsBusinessSkinForm1", "TbsBusinessSkinForm", missing);
-    cbb_CalType = expect<QComboBox>(this, "cbb_CalType", "QComboBox", missing);
-    Label9 = expect<QLabel>(this, "Label9", "QLabel", missing);
-    if (!missing.isEmpty()) {
-        throw std::runtime_error(
-            "the form description TFRM_JOINTRIX lacks" + missing.toStdString()
-            + (loaderErrors.isEmpty() ? std::string() : "; " + loaderErrors.toStdString()));
-    }
+    // Each field takes the component of its name with the description's class: a description
+    // without one, or with one of a class the field cannot hold, does not compile.
+    GroupBox2 = form.GroupBox2;
+    Label1 = form.Label1;
+    Label2 = form.Label2;
+    Label7 = form.Label7;
+    Label8 = form.Label8;
+    edt_hf = form.edt_hf;
+    edt_Lf = form.edt_Lf;
+    cbb_Grade = form.cbb_Grade;
+    cbb_Style = form.cbb_Style;
+    RxRichEdit1 = form.RxRichEdit1;
+    Panel1 = form.Panel1;
+    Image = form.Image;
+    BtnOk = form.BtnOk;
+    BitBtn2 = form.BitBtn2;
+    BtnCheck = form.BtnCheck;
+    bsSkinMessage1 = form.bsSkinMessage1;
+    bsSkinData1 = form.bsSkinData1;
+    bsBusinessSkinForm1 = form.bsBusinessSkinForm1;
+    cbb_CalType = form.cbb_CalType;
+    Label9 = form.Label9;
 }
 
 void Tfrm_Jointrix::connectHandlers()

@@ -17,6 +17,7 @@ class TbsBusinessSkinForm;
 class TbsSkinButton;
 class TbsSkinData;
 class TbsSkinMessage;
+class Ui_frm_Jointrix;
 
 namespace weld {
 struct Input;
@@ -27,14 +28,14 @@ enum class TCloseAction : quint8 { caNone, caHide, caFree, caMinimize };
 
 // The calculator window: five labelled inputs, the diagram of the connection form, the report
 // view, the Calculate button and the button of the code check dialog. Its controls are built from
-// the stored form description TFRM_JOINTRIX when the window is created; the fields below name them.
+// the form description TFRM_JOINTRIX.ui, compiled into the module; the fields below name them.
 class Tfrm_Jointrix : public QWidget
 {
     Q_OBJECT
 
 public:
     // Builds the controls from the form description, then runs FormCreate. Throws
-    // std::runtime_error, with the loader's text, when the description cannot be built.
+    // std::runtime_error when the description links skin data it does not have.
     explicit Tfrm_Jointrix(QWidget *parent = nullptr);
     ~Tfrm_Jointrix() override;
 
@@ -87,8 +88,7 @@ private:
     // The steps of building the window: the controls from the description, the reference
     // fields bound to them, the skin links made by name, the anchors attached.
     void loadDescription();
-    QString buildFromDescription();
-    void bindComponents(const QString &loaderErrors);
+    void bindComponents(const Ui_frm_Jointrix &form);
     void connectHandlers();
     // Checks every numeric field before its value is used; false once one has failed, and
     // that field has the focus.

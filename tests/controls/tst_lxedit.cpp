@@ -6,7 +6,7 @@
 #include "platform/skin/SkinLinks.h"
 #include "platform/skin/SkinMessage.h"
 #include "support/MsgBoxRecorder.h"
-#include "ui/FormLoader.h"
+#include "ui/Components.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUiLoader>
 
 #include <climits>
 #include <cstdio>
@@ -33,6 +34,20 @@ QString sep(const char *text)
     s.replace(QLatin1Char('#'), numtext::decimalSeparator());
     return s;
 }
+
+// Qt's form loader with the project's components, as Designer's preview builds a form.
+class FormLoader final : public QUiLoader
+{
+public:
+    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
+    {
+        QWidget *widget = CreateComponent(className, parent);
+        if (!widget)
+            return QUiLoader::createWidget(className, parent, name);
+        widget->setObjectName(name);
+        return widget;
+    }
+};
 
 bool commaLocale()
 {
@@ -207,9 +222,9 @@ void TestLxEdit::formSetsEveryProperty()
 )";
     QBuffer buffer;
     buffer.setData(ui);
-    const std::unique_ptr<FormLoader> loader = FormLoader::make();
-    const std::unique_ptr<QWidget> form(loader->load(&buffer));
-    QVERIFY2(form, qPrintable(loader->errorString()));
+    FormLoader loader;
+    const std::unique_ptr<QWidget> form(loader.load(&buffer));
+    QVERIFY2(form, qPrintable(loader.errorString()));
 
     auto *hf = form->findChild<TLxEdit *>(QStringLiteral("edt_hf"));
     auto *lf = form->findChild<TLxEdit *>(QStringLiteral("edt_Lf"));

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPointer>
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void initTestCase();
     void freeFormBeforeAnyShow();
     void hostLibraryPathsStayAsTheyWere();
+    void loadsNoDesignerPlugin();
     void placesAndSizesTheWindow_data();
     void placesAndSizesTheWindow();
     void releasesOnlyWhenTheEventLoopRuns();
@@ -125,6 +127,22 @@ void TestModule::hostLibraryPathsStayAsTheyWere()
     m_module.FreeForm();
     releasePosted();
     QCOMPARE(QCoreApplication::libraryPaths(), before);
+}
+
+void TestModule::loadsNoDesignerPlugin()
+{
+    // A Designer plugin in the host's plugin folders (Qt Quick's comes with Qt's development
+    // packages) would bring its own libraries into a host that never asked for them.
+    HostWidgets host;
+    m_module.LxToolShow(qApp, &host.sizeControl, host.container);
+    QVERIFY(toolIn(host.container));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(!mapped.contains("/designer/"), "a Designer plugin is mapped into the host");
+    QVERIFY2(!mapped.contains("libQt6UiTools"), "Qt's form loader is mapped into the host");
+    m_module.FreeForm();
+    releasePosted();
 }
 
 void TestModule::placesAndSizesTheWindow_data()

@@ -165,8 +165,6 @@ private Q_SLOTS:
     void corruptDiagram();
     void shownAgainKeepsInputs();
     void closeReleasesAfterEventLoop();
-    void brokenDescription_data();
-    void brokenDescription();
 };
 
 void TestWindow::init()
@@ -984,35 +982,6 @@ void TestWindow::closeReleasesAfterEventLoop()
     QVERIFY(window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
-}
-
-void TestWindow::brokenDescription_data()
-{
-    QTest::addColumn<QByteArray>("description");
-    QTest::addColumn<QString>("named");
-
-    const QByteArray good = *resource::rawData(u"TFRM_JOINTRIX");
-    QTest::newRow("not XML") << QByteArray("<ui version=") << QStringLiteral("cannot be built");
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("cannot be built");
-    QByteArray missing = good;
-    missing.replace(R"(name="edt_Lf")", R"(name="edt_Other")");
-    QTest::newRow("a control missing") << missing << QStringLiteral("edt_Lf (TLxEdit)");
-    QByteArray wrongClass = good;
-    wrongClass.replace(R"(class="TLxEdit" name="edt_hf")", R"(class="QLineEdit" name="edt_hf")");
-    QTest::newRow("a control of another class") << wrongClass << QStringLiteral("edt_hf (TLxEdit)");
-}
-
-void TestWindow::brokenDescription()
-{
-    QFETCH(QByteArray, description);
-    QFETCH(QString, named);
-    resource::setRawDataOverride(QStringLiteral("TFRM_JOINTRIX"), description);
-    try {
-        Tfrm_Jointrix window;
-        QFAIL("a broken description built a window");
-    } catch (const std::runtime_error &error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(named), error.what());
-    }
 }
 
 QTEST_MAIN(TestWindow)

@@ -1,7 +1,6 @@
-#include "ui/FormLoader.h"
+#include "ui/Components.h"
 
 #include "controls/LxEdit.h"
-#include "platform/application/Lifetime.h"
 #include "platform/panel/GroupBox.h"
 #include "platform/panel/Panel.h"
 #include "platform/skin/SkinButton.h"
@@ -38,8 +37,6 @@ const std::array<Component, 8> Components = {{
     {"TbsBusinessSkinForm", make<TbsBusinessSkinForm>},
 }};
 
-FormLoader *g_shared = nullptr;
-
 } // namespace
 
 const QStringList &ComponentClassNames()
@@ -60,52 +57,4 @@ QWidget *CreateComponent(const QString &className, QWidget *parent)
             return component.maker(parent);
     }
     return nullptr;
-}
-
-std::unique_ptr<FormLoader> FormLoader::make()
-{
-    std::unique_ptr<FormLoader> loader(new FormLoader);
-    loader->clearPluginPaths();
-    return loader;
-}
-
-FormLoader &FormLoader::shared()
-{
-    if (!g_shared) {
-        g_shared = make().release();
-        lifetime::atRelease(lifetime::Stage::FormLoader, releaseShared);
-    }
-    return *g_shared;
-}
-
-void FormLoader::releaseShared()
-{
-    delete g_shared;
-    g_shared = nullptr;
-}
-
-QWidget *FormLoader::load(QIODevice *device, QWidget *root, const QString &rootClass)
-{
-    m_root = root;
-    m_rootClass = rootClass;
-    QWidget *built = QUiLoader::load(device);
-    m_root = nullptr;
-    m_rootClass.clear();
-    return built;
-}
-
-QWidget *FormLoader::createWidget(const QString &className, QWidget *parent, const QString &name)
-{
-    QWidget *widget = nullptr;
-    if (!parent && m_root && className == m_rootClass) {
-        // Only the first widget without a parent is the root.
-        widget = m_root;
-        m_root = nullptr;
-    } else {
-        widget = CreateComponent(className, parent);
-    }
-    if (!widget)
-        return QUiLoader::createWidget(className, parent, name);
-    widget->setObjectName(name);
-    return widget;
 }
