@@ -31,8 +31,10 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 using sheet::CheckField;
 
@@ -112,17 +114,9 @@ private:
             else if (isSeparator(c))
                 return QStringLiteral("未输入“%1”：数值只有一个小数点").arg(c);
             else if (!c.isDigit() || c.unicode() > 0x7f)
-                return QStringLiteral("未输入“%1”：数值只由数字、%2和正负号组成")
-                    .arg(c, separators());
+                return QStringLiteral("未输入“%1”：不是数字、小数点或正负号").arg(c);
         }
         return {};
-    }
-
-    static QString separators()
-    {
-        const QChar own = numtext::decimalSeparator();
-        return own == QLatin1Char('.') ? QStringLiteral("小数点“.”")
-                                       : QStringLiteral("小数点“.”或“%1”").arg(own);
     }
 
     mutable QString m_refusal;

@@ -506,11 +506,12 @@ void TestCodeCheck::takesEitherDecimalSeparator()
     QCOMPARE(field->text(), shown);
     QVERIFY(dialog->checked());
     QCOMPARE(dialog->checked()->input.lf, lf);
+    const auto *said = control<QLabel>(dialog, "msg_lf");
     if (refused.isEmpty())
-        QCOMPARE(message(dialog, u"lf"_s), QString());
+        QCOMPARE(said->text(), QString());
     else
-        QVERIFY2(message(dialog, u"lf"_s).startsWith(refused),
-                 qPrintable(message(dialog, u"lf"_s)));
+        QVERIFY2(said->text().startsWith(refused), qPrintable(said->text()));
+    QVERIFY2(said->heightForWidth(said->width()) <= said->height(), qPrintable(said->text()));
     // A refused key is no fault of the value.
     QCOMPARE(dialog->fault(sheet::CheckField::Lf), QString());
 }
