@@ -16,16 +16,25 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 using sheet::CheckField;
 
@@ -33,6 +42,11 @@ namespace {
 
 const QColor Good(0, 128, 0);
 const QColor Bad(255, 0, 0);
+
+// The most rules a check has: the rules' table has room for them all.
+constexpr int MostRules = 6;
+// The width of a reason beside its field, in Chinese characters; it has two lines.
+constexpr int MessageChars = 12;
 
 // The mnemonic of each field's label, in CheckField order.
 constexpr char Mnemonics[sheet::CheckFieldCount + 1] = "FSEG12HLNVDWTOB";
@@ -44,8 +58,27 @@ const char *const NumberNames[] = {"edt_t1", "edt_t2", "edt_hf", "edt_lf", "edt_
 const char *const SwitchNames[]
     = {"chk_Dynamic", "chk_LowHydrogen", "chk_Site", "chk_OneSided", "chk_Runoff"};
 
-// A number as it is being typed in the user's locale: an optional sign, digits, at most one
-// decimal separator. What can still become one is let through; anything else is refused.
+// The most characters a number field takes: 16 digits reach 1E16 kN, past any real load.
+constexpr int MaxChars = 16;
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('.') || c == numtext::decimalSeparator();
+}
+
+// A number field's text: "." is a decimal separator in every locale, as in the window's fields
+// and on the command line, and so is the locale's own.
+std::optional<double> numberOf(QString text)
+{
+    const QChar separator = numtext::decimalSeparator();
+    text.replace(QLatin1Char('.'), separator);
+    const std::optional<double> value = numtext::parseReal(text, separator);
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+// A number as it is being typed: an optional sign, digits, at most one decimal separator, at
+// most MaxChars characters. What can still become one is let through; anything else is refused
+// whole, a paste as much as a key, and why is kept for the dialog to say.
 class NumberValidator final : public QValidator
 {
 public:
@@ -55,20 +88,86 @@ public:
 
     State validate(QString &input, int &) const override
     {
-        const QChar separator = numtext::decimalSeparator();
+        m_refusal = refusal(input);
+        if (!m_refusal.isEmpty())
+            return Invalid;
+        return numberOf(input) ? Acceptable : Intermediate;
+    }
+
+    // Why the last text refused was; empty when the last one was taken.
+    const QString &lastRefusal() const { return m_refusal; }
+
+private:
+    static QString refusal(const QString &input)
+    {
+        if (input.size() > MaxChars)
+            return QStringLiteral("未输入：数值最多 %1 个字符").arg(MaxChars);
         const QString text = input.trimmed();
-        int i = 0;
+        qsizetype i = 0;
         if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
             ++i;
         bool separated = false;
         for (; i < text.size(); ++i) {
-            if (text[i] == separator && !separated)
+            const QChar c = text[i];
+            if (isSeparator(c) && !separated)
                 separated = true;
-            else if (!text[i].isDigit() || text[i].unicode() > 0x7f)
-                return Invalid;
+            else if (isSeparator(c))
+                return QStringLiteral("未输入“%1”：数值只有一个小数点").arg(c);
+            else if (!c.isDigit() || c.unicode() > 0x7f)
+                return QStringLiteral("未输入“%1”：不是数字、小数点或正负号").arg(c);
         }
-        const std::optional<double> value = numtext::parseReal(text, separator);
-        return value && std::isfinite(*value) ? Acceptable : Intermediate;
+        return {};
+    }
+
+    mutable QString m_refusal;
+};
+
+// U+2060 WORD JOINER: no line break on either side of it, and no width.
+constexpr QChar WordJoiner(0x2060);
+
+// Keeps every number of `document` ("4.4.5-4", "2060.8") on one line: word joiners between its
+// characters, which take no room.
+void keepNumbersWhole(QTextDocument *document)
+{
+    static const QRegularExpression number(QStringLiteral("\\d[\\d.\\-]*\\d"));
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QList<int> joints;
+        for (auto it = number.globalMatch(block.text()); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            for (qsizetype i = match.capturedStart() + 1; i < match.capturedEnd(); ++i)
+                joints.prepend(block.position() + int(i));
+        }
+        // From the end, so that each position still points where it did.
+        for (const int at : joints) {
+            cursor.setPosition(at);
+            cursor.insertText(QString(WordJoiner));
+        }
+    }
+    cursor.endEditBlock();
+}
+
+// The report's view: a copy or a drag leaves the word joiners out, so that what the user takes
+// away reads as the report was written.
+class ReportEdit final : public QTextEdit
+{
+public:
+    explicit ReportEdit(QWidget *parent = nullptr)
+        : QTextEdit(parent)
+    { }
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        QMimeData *mime = QTextEdit::createMimeDataFromSelection();
+        if (!mime)
+            return mime;
+        if (mime->hasHtml())
+            mime->setHtml(mime->html().remove(WordJoiner));
+        if (mime->hasText())
+            mime->setText(mime->text().remove(WordJoiner));
+        return mime;
     }
 };
 
@@ -89,6 +188,18 @@ QString electrodesOf(check::Steel steel)
             names << sheet::displayText(electrode.value);
     }
     return names.join(QStringLiteral("、"));
+}
+
+// A field's label with its mnemonic: on the letter of its symbol where the label has it
+// ("焊脚尺寸 &hf (mm)"), else after it, as Qt writes a mnemonic after a Chinese caption.
+QString caption(CheckField field)
+{
+    QString text = sheet::label(field);
+    const QChar key = QLatin1Char(Mnemonics[std::size_t(field)]);
+    const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        return text.insert(at, u'&');
+    return text + QStringLiteral("(&") + key + u')';
 }
 
 CheckField fieldOf(check::Field field)
@@ -158,7 +269,7 @@ void Tfrm_CodeCheck::buildControls()
     top->addWidget(buildInputs());
     top->addWidget(buildResult(), 1);
 
-    m_report = new QTextEdit(this);
+    m_report = new ReportEdit(this);
     m_report->setObjectName(QStringLiteral("txt_Report"));
     m_report->setReadOnly(true);
     m_report->setTabChangesFocus(true);
@@ -181,22 +292,15 @@ void Tfrm_CodeCheck::buildControls()
     m_print = button(QStringLiteral("打印(&P)…"), "BtnPrint");
     m_preview = button(QStringLiteral("打印预览(&R)…"), "BtnPreview");
     m_close = button(QStringLiteral("关闭(&C)"), "BtnClose");
-    m_stale = new QLabel(QStringLiteral("输入有误（见红字），下面是上次有效输入的验算结果"), this);
-    m_stale->setObjectName(QStringLiteral("lbl_Stale"));
-    m_stale->setWordWrap(true);
-    m_stale->setVisible(false);
-    setTextColour(m_stale, Bad);
-    auto *status = new QVBoxLayout;
-    status->setSpacing(0);
-    status->addWidget(m_stale);
-    status->addWidget(m_status);
     auto *buttons = new QHBoxLayout;
-    buttons->addLayout(status, 1);
+    buttons->addWidget(m_status, 1);
     for (QPushButton *b : {m_saveAs, m_print, m_preview, m_close})
         buttons->addWidget(b);
 
+    // The rules across the whole width, so that a number of any length has room in its cell.
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(buildRules());
     layout->addWidget(m_report, 1);
     layout->addLayout(buttons);
 
@@ -221,7 +325,7 @@ QWidget *Tfrm_CodeCheck::buildInputs()
     auto *box = new QGroupBox(QStringLiteral("已知参数"), this);
     box->setObjectName(QStringLiteral("grp_Inputs"));
     auto *grid = new QGridLayout(box);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(1);
 
     const auto combo = [box](const char *name) {
         auto *list = new QComboBox(box);
@@ -246,69 +350,96 @@ QWidget *Tfrm_CodeCheck::buildInputs()
         field = new QLineEdit(box);
         field->setObjectName(QLatin1String(NumberNames[n++]));
         field->setValidator(new NumberValidator(field));
-        field->setMaxLength(16);
     }
-    // Every field as wide as the longest choice, so they line up.
+    // Every field as wide as the longest choice or the longest number, so they line up and a
+    // number of MaxChars characters shows whole.
     m_form->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const int width = m_form->sizeHint().width();
+    const int width = std::max(m_form->sizeHint().width(), fieldWidthFor(*m_numbers[0], MaxChars));
     for (QWidget *field : std::initializer_list<QWidget *> {m_form, m_steel, m_electrode, m_grade})
         field->setFixedWidth(width);
     for (QWidget *field : m_numbers)
         field->setFixedWidth(width);
+    buildConditions();
+
+    // A reason beside its field has two lines of its own, wrapped inside them: whatever it
+    // says, no row grows and no field moves.
+    const QFontMetrics metrics(box->font());
+    const QSize messageSize(MessageChars * metrics.horizontalAdvance(QChar(0x4E2D)),
+                            2 * metrics.lineSpacing());
+    const int rowHeight = std::max(messageSize.height(), m_numbers[0]->sizeHint().height());
+    int line = 0;
+    for (int i = 0; i < sheet::CheckFieldCount; ++i) {
+        const auto field = CheckField(i);
+        Row &row = m_rows[std::size_t(i)];
+        row.field = fieldWidget(field);
+        if (auto *toggle = qobject_cast<QCheckBox *>(row.field)) {
+            toggle->setText(caption(field));
+            continue;
+        }
+        row.label = new QLabel(caption(field) + QStringLiteral("："), box);
+        row.label->setBuddy(row.field);
+        row.message = new QLabel(box);
+        row.message->setObjectName(QStringLiteral("msg_") + row.field->objectName().mid(4));
+        row.message->setWordWrap(true);
+        row.message->setFixedSize(messageSize);
+        grid->addWidget(row.label, line, 0);
+        grid->addWidget(row.field, line, 1);
+        grid->addWidget(row.message, line, 2);
+        grid->setRowMinimumHeight(line, rowHeight);
+        ++line;
+    }
+    return box;
+}
+
+int Tfrm_CodeCheck::fieldWidthFor(const QLineEdit &field, int chars)
+{
+    // As QLineEdit sizes itself: the text, its margins of two pixels, and the style's frame.
+    const QFontMetrics metrics(field.font());
+    int widest = 0;
+    for (const char c : std::string_view("0123456789-+.,"))
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
+    const QMargins margins = field.textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    const QSize text(chars * widest + 4 + margins.left() + margins.right() + 1,
+                     field.sizeHint().height());
+    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &field).width();
+}
+
+void Tfrm_CodeCheck::buildConditions()
+{
     // The switches in a group of their own beside the diagram, where the result's summary
     // leaves room, so the report below gets the height.
     m_conditions = new QGroupBox(QStringLiteral("条件"), this);
     m_conditions->setObjectName(QStringLiteral("grp_Conditions"));
     auto *conditions = new QVBoxLayout(m_conditions);
     conditions->setSpacing(2);
-    n = 0;
+    std::size_t n = 0;
     for (QCheckBox *&toggle : m_switches) {
         toggle = new QCheckBox(m_conditions);
         toggle->setObjectName(QLatin1String(SwitchNames[n++]));
         conditions->addWidget(toggle);
     }
-    const auto fieldOf = [this](CheckField field) -> QWidget * {
-        switch (field) {
-        case CheckField::Form:
-            return m_form;
-        case CheckField::Steel:
-            return m_steel;
-        case CheckField::Electrode:
-            return m_electrode;
-        case CheckField::Grade:
-            return m_grade;
-        default:
-            break;
-        }
-        if (field >= CheckField::Dynamic)
-            return m_switches[std::size_t(field) - std::size_t(CheckField::Dynamic)];
-        return m_numbers[std::size_t(field) - std::size_t(CheckField::T1)];
-    };
+}
 
-    int line = 0;
-    for (int i = 0; i < sheet::CheckFieldCount; ++i) {
-        const auto field = CheckField(i);
-        Row &row = m_rows[std::size_t(i)];
-        row.field = fieldOf(field);
-        const QString caption
-            = sheet::label(field) + QStringLiteral("(&") + QLatin1Char(Mnemonics[i]) + u')';
-        if (auto *toggle = qobject_cast<QCheckBox *>(row.field)) {
-            toggle->setText(caption);
-            continue;
-        }
-        row.label = new QLabel(caption + QStringLiteral("："), box);
-        row.label->setBuddy(row.field);
-        row.message = new QLabel(box);
-        row.message->setObjectName(QStringLiteral("msg_") + row.field->objectName().mid(4));
-        row.message->setWordWrap(true);
-        row.message->setMinimumWidth(120);
-        grid->addWidget(row.label, line, 0);
-        grid->addWidget(row.field, line, 1);
-        grid->addWidget(row.message, line, 2);
-        ++line;
+QWidget *Tfrm_CodeCheck::fieldWidget(CheckField field) const
+{
+    switch (field) {
+    case CheckField::Form:
+        return m_form;
+    case CheckField::Steel:
+        return m_steel;
+    case CheckField::Electrode:
+        return m_electrode;
+    case CheckField::Grade:
+        return m_grade;
+    default:
+        break;
     }
-    grid->setColumnStretch(2, 1);
-    return box;
+    if (field >= CheckField::Dynamic)
+        return m_switches[std::size_t(field) - std::size_t(CheckField::Dynamic)];
+    return m_numbers[std::size_t(field) - std::size_t(CheckField::T1)];
 }
 
 QWidget *Tfrm_CodeCheck::buildResult()
@@ -322,12 +453,17 @@ QWidget *Tfrm_CodeCheck::buildResult()
     QFont big(QStringLiteral("宋体"), 16);
     big.setBold(true);
     m_verdict->setFont(big);
+    // The same room with a verdict or without one, so that the bar does not move.
+    m_verdict->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QStringLiteral("不满足")));
 
     m_bar = new QProgressBar(result);
     m_bar->setObjectName(QStringLiteral("bar_Utilisation"));
     m_bar->setRange(0, 1000);
     m_bar->setTextVisible(false);
     m_bar->setMaximumHeight(16);
+    m_bar->setMinimumWidth(40);
+    // The value takes the room its text needs, the bar gives it up; a usual value leaves the
+    // bar as it is.
     m_utilisation = new QLabel(result);
     m_utilisation->setObjectName(QStringLiteral("lbl_Utilisation"));
     m_utilisation->setMinimumWidth(
@@ -362,7 +498,15 @@ QWidget *Tfrm_CodeCheck::buildResult()
     head->addWidget(m_conditions, 1, Qt::AlignTop);
     head->addWidget(m_diagramPanel, 0, Qt::AlignTop | Qt::AlignRight);
 
-    m_rules = new QTreeWidget(result);
+    layout->addLayout(head);
+    layout->addLayout(summary);
+    layout->addStretch(1);
+    return result;
+}
+
+QWidget *Tfrm_CodeCheck::buildRules()
+{
+    m_rules = new QTreeWidget(this);
     m_rules->setObjectName(QStringLiteral("tbl_Rules"));
     m_rules->setHeaderLabels({QStringLiteral("规则"), QStringLiteral("条文"),
                               QStringLiteral("要求"), QStringLiteral("实际"),
@@ -373,15 +517,12 @@ QWidget *Tfrm_CodeCheck::buildResult()
     m_rules->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_rules->header()->setStretchLastSection(true);
     // Room for the most rules a check has, and no more: the report below takes the rest.
-    const int rowHeight = QFontMetrics(m_rules->font()).height() + 4;
-    m_rules->setFixedHeight(m_rules->header()->sizeHint().height() + 6 * rowHeight
-                            + 2 * m_rules->frameWidth() + 2);
-
-    layout->addLayout(head);
-    layout->addLayout(summary);
-    layout->addWidget(m_rules);
-    layout->addStretch(1);
-    return result;
+    auto *sample = new QTreeWidgetItem(m_rules, {QStringLiteral("规则")});
+    const int rowHeight = m_rules->sizeHintForRow(0);
+    delete sample;
+    m_rules->setFixedHeight(m_rules->header()->sizeHint().height() + MostRules * rowHeight
+                            + 2 * m_rules->frameWidth());
+    return m_rules;
 }
 
 void Tfrm_CodeCheck::connectInputs()
@@ -389,22 +530,34 @@ void Tfrm_CodeCheck::connectInputs()
     connect(m_form, &QComboBox::currentIndexChanged, this, [this] {
         guarded([this] {
             formChanged();
-            update();
+            inputChanged();
         });
     });
     connect(m_steel, &QComboBox::currentIndexChanged, this, [this] {
         guarded([this] {
             steelChanged();
-            update();
+            inputChanged();
         });
     });
     for (QComboBox *list : {m_electrode, m_grade})
         connect(list, &QComboBox::currentIndexChanged, this,
-                [this] { guarded([this] { update(); }); });
-    for (QLineEdit *field : m_numbers)
-        connect(field, &QLineEdit::textChanged, this, [this] { guarded([this] { update(); }); });
+                [this] { guarded([this] { inputChanged(); }); });
+    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
+        connect(m_numbers[i], &QLineEdit::textChanged, this,
+                [this, i] { guarded([this, i] { inputChanged(i); }); });
+        connect(m_numbers[i], &QLineEdit::inputRejected, this,
+                [this, i] { guarded([this, i] { sayRefused(i); }); });
+    }
     for (QCheckBox *toggle : m_switches)
-        connect(toggle, &QCheckBox::toggled, this, [this] { guarded([this] { update(); }); });
+        connect(toggle, &QCheckBox::toggled, this, [this] { guarded([this] { inputChanged(); }); });
+}
+
+void Tfrm_CodeCheck::inputChanged(std::optional<std::size_t> number)
+{
+    // What a field refused is said while the user goes on typing in it.
+    if (m_refused && m_refused->number != number)
+        m_refused.reset();
+    update();
 }
 
 void Tfrm_CodeCheck::fillElectrodes()
@@ -450,6 +603,7 @@ void Tfrm_CodeCheck::formChanged()
 
 void Tfrm_CodeCheck::setInput(const check::CheckInput &input)
 {
+    m_refused.reset();
     {
         m_filling = true;
         const QSignalBlocker quietForm(m_form);
@@ -488,14 +642,22 @@ void Tfrm_CodeCheck::setWindowValues(weld::Form form, weld::Grade grade, check::
     input.electrode = electrode;
     input.steel = check::defaultSteel(electrode);
     setInput(input);
+    // One pass over the fields, so that no result of a half-set input is shown on the way.
+    m_filling = true;
     m_numbers[2]->setText(hf);
+    if (form == weld::Form::Butt) {
+        m_numbers[0]->setText(hf);
+        m_numbers[1]->setText(hf);
+    }
     m_numbers[3]->setText(lf);
+    m_filling = false;
+    update();
 }
 
 QString Tfrm_CodeCheck::fault(CheckField field) const
 {
     const QLabel *message = m_rows[std::size_t(field)].message;
-    return message && message->property("fault").toBool() ? message->text() : QString();
+    return message ? message->property("reason").toString() : QString();
 }
 
 std::optional<check::CheckInput> Tfrm_CodeCheck::readInput()
@@ -514,8 +676,8 @@ std::optional<check::CheckInput> Tfrm_CodeCheck::readInput()
     for (std::size_t i = 0; i < m_numbers.size(); ++i) {
         if (!m_numbers[i]->isEnabled())
             continue;
-        const std::optional<double> value = numtext::parseReal(m_numbers[i]->text());
-        if (value && std::isfinite(*value))
+        const std::optional<double> value = numberOf(m_numbers[i]->text());
+        if (value)
             *numbers[i] = *value;
         else
             reason(NumberFields[i]) = QStringLiteral("请输入数值");
@@ -540,9 +702,10 @@ std::optional<check::CheckInput> Tfrm_CodeCheck::readInput()
         const QString &why = reasons[std::size_t(i)];
         const bool fault = !why.isEmpty();
         good = good && !fault;
-        message->setProperty("fault", fault);
-        if (fault) {
-            message->setText(why);
+        message->setProperty("reason", why);
+        const bool refused = m_refused && NumberFields[m_refused->number] == CheckField(i);
+        if (fault || refused) {
+            message->setText(fault ? why : m_refused->text);
             setTextColour(message, Bad);
         } else if (CheckField(i) == CheckField::Normal && butt) {
             message->setText(QStringLiteral("拉为正，压为负"));
@@ -551,8 +714,6 @@ std::optional<check::CheckInput> Tfrm_CodeCheck::readInput()
             message->clear();
         }
     }
-    // The result below stays that of the last input the check could take; say so.
-    m_stale->setVisible(!good);
     if (!good)
         return std::nullopt;
     return input;
@@ -563,9 +724,49 @@ void Tfrm_CodeCheck::update()
     if (m_filling)
         return;
     const std::optional<check::CheckInput> input = readInput();
-    if (!input)
+    if (input)
+        showResult(sheet::checkCalculation(*input));
+    else
+        showNoResult();
+    for (QPushButton *b : {m_saveAs, m_print, m_preview})
+        b->setEnabled(m_checked.has_value());
+}
+
+void Tfrm_CodeCheck::showNoResult()
+{
+    m_checked.reset();
+    m_reportView->clear();
+    m_reportView->appendLine(QStringLiteral("输入有误，没有验算结果。请改正红字所说的输入："));
+    for (int i = 0; i < sheet::CheckFieldCount; ++i) {
+        const QString why = fault(CheckField(i));
+        if (!why.isEmpty())
+            m_reportView->appendLine(sheet::label(CheckField(i)) + QStringLiteral("：") + why);
+    }
+    showReportFromTop();
+    m_verdict->clear();
+    m_bar->setValue(0);
+    m_utilisation->clear();
+    m_rules->clear();
+}
+
+void Tfrm_CodeCheck::showReportFromTop()
+{
+    keepNumbersWhole(m_report->document());
+    // The view's own cursor at the start: the view scrolls to it when first shown.
+    m_report->setTextCursor(QTextCursor(m_report->document()));
+    m_report->verticalScrollBar()->setValue(0);
+    m_report->horizontalScrollBar()->setValue(0);
+}
+
+void Tfrm_CodeCheck::sayRefused(std::size_t number)
+{
+    const auto *validator = dynamic_cast<const NumberValidator *>(m_numbers[number]->validator());
+    if (!validator || validator->lastRefusal().isEmpty())
         return;
-    showResult(sheet::checkCalculation(*input));
+    m_refused = Refusal {number, validator->lastRefusal()};
+    QLabel *message = m_rows[std::size_t(NumberFields[number])].message;
+    message->setText(m_refused->text);
+    setTextColour(message, Bad);
 }
 
 void Tfrm_CodeCheck::showResult(const sheet::CheckCalculation &calculation)
@@ -573,6 +774,7 @@ void Tfrm_CodeCheck::showResult(const sheet::CheckCalculation &calculation)
     m_checked = calculation;
     const check::CheckResult &result = calculation.result;
     check::writeReport(m_reportView.get(), calculation.input, result);
+    showReportFromTop();
 
     m_verdict->setText(result.ok ? QStringLiteral("满足") : QStringLiteral("不满足"));
     setTextColour(m_verdict, result.ok ? Good : Bad);

@@ -25,8 +25,9 @@ class TReportView;
 // The code check dialog beside the calculator window: the inputs of a check to GB 50017-2017,
 // and its result as they change: the check report, the utilisation, a row per rule and the
 // verdict, with the form's diagram. A value the check cannot take is shown in red beside its
-// field, and the result stays that of the last input it could take. The check sheet is saved,
-// printed and previewed from here. Its controls are named for the tests that drive it.
+// field, and while there is one the dialog shows no result at all: what is on screen is always
+// the check of the fields on screen. The check sheet is saved, printed and previewed from here.
+// Its controls are named for the tests that drive it.
 class Tfrm_CodeCheck final : public QDialog
 {
     Q_OBJECT
@@ -38,11 +39,12 @@ public:
     // Shows `input`, every number as its text.
     void setInput(const check::CheckInput &input);
     // Shows the form, grade and electrode of the calculator window with the electrode's steel,
-    // and its hf and Lf as typed; the rest keeps the check's defaults.
+    // and its hf and Lf as typed; for a butt weld the window's hf is the plate's thickness, so
+    // it goes into t1 and t2. The rest keeps the check's defaults.
     void setWindowValues(weld::Form form, weld::Grade grade, check::Electrode electrode,
                          const QString &hf, const QString &lf);
 
-    // The last input the check could take, and its result; nothing before the first.
+    // The check of the fields on screen; nothing while one of them is bad.
     const std::optional<sheet::CheckCalculation> &checked() const { return m_checked; }
     // The reason shown beside `field`, empty when its value is good.
     QString fault(sheet::CheckField field) const;
@@ -56,6 +58,13 @@ public:
     void previewSheet();
 
 private:
+    // What a number field refused last, and why.
+    struct Refusal
+    {
+        std::size_t number = 0;
+        QString text;
+    };
+
     struct Row
     {
         QLabel *label = nullptr;
@@ -65,15 +74,28 @@ private:
 
     void buildControls();
     QWidget *buildInputs();
+    void buildConditions();
     QWidget *buildResult();
+    QWidget *buildRules();
+    QWidget *fieldWidget(sheet::CheckField field) const;
+    // The width of `field` that shows `chars` characters of a number whole.
+    static int fieldWidthFor(const QLineEdit &field, int chars);
     void connectInputs();
     void fillElectrodes();
     void steelChanged();
     void formChanged();
+    // A change of an input; `number` is the number field's index when it was one of them.
+    void inputChanged(std::optional<std::size_t> number = std::nullopt);
     // Reads the fields, shows what is wrong with them, and checks what they give.
     void update();
     std::optional<check::CheckInput> readInput();
     void showResult(const sheet::CheckCalculation &calculation);
+    // No result: the report says why, the rest is empty and nothing can be saved or printed.
+    void showNoResult();
+    // Keeps the report's numbers whole on their lines and shows it from its start.
+    void showReportFromTop();
+    // Says beside a field why the key or paste it just refused was not taken.
+    void sayRefused(std::size_t number);
     void printOrPreview(bool preview);
     void setStatus(const QString &text);
 
@@ -94,13 +116,13 @@ private:
     QTextEdit *m_report = nullptr;
     std::unique_ptr<TReportView> m_reportView;
     QLabel *m_status = nullptr;
-    QLabel *m_stale = nullptr; // says that the result is not the fields'
     QPushButton *m_saveAs = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_preview = nullptr;
     QPushButton *m_close = nullptr;
 
     std::optional<sheet::CheckCalculation> m_checked;
+    std::optional<Refusal> m_refused;
     bool m_filling = false; // the fields are being set, not typed
     sheetfile::LastSave m_lastSave;
 };

@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,12 +27,15 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -61,9 +66,11 @@ template<typename T> T *control(const QWidget *dialog, const char *name)
     return found;
 }
 
+// The report as the user reads and copies it: the view keeps numbers whole on their lines with
+// word joiners, which take no room and which a copy leaves out.
 QString report(const QWidget *dialog)
 {
-    return control<QTextEdit>(dialog, "txt_Report")->toPlainText();
+    return control<QTextEdit>(dialog, "txt_Report")->toPlainText().remove(QChar(0x2060));
 }
 
 QString message(const QWidget *dialog, const QString &field)
@@ -84,7 +91,7 @@ void type(QLineEdit *field, const QString &text)
 // A change of one input: the control, and its new value (an index, a text or a check state).
 void change(QWidget *dialog, const QString &name, const QString &value)
 {
-    QWidget *widget = dialog->findChild<QWidget *>(name);
+    auto *widget = dialog->findChild<QWidget *>(name);
     QVERIFY2(widget, qPrintable(name));
     if (auto *list = qobject_cast<QComboBox *>(widget))
         list->setCurrentIndex(value.toInt());
@@ -92,6 +99,31 @@ void change(QWidget *dialog, const QString &name, const QString &value)
         type(field, localized(value));
     else if (auto *toggle = qobject_cast<QCheckBox *>(widget))
         QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(5, toggle->height() / 2));
+}
+
+// Where every input and its label is, to see that nothing moves.
+QList<QRect> fieldPlaces(const QWidget *dialog)
+{
+    QList<QRect> places;
+    for (const QWidget *widget : dialog->findChildren<QWidget *>()) {
+        const QString name = widget->objectName();
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        if (name.startsWith(u"edt_") || name.startsWith(u"cbb_") || (label && label->buddy()))
+            places << QRect(widget->mapTo(dialog, QPoint()), widget->size());
+    }
+    return places;
+}
+
+// Whether the dialog shows no result at all, and nothing can be saved or printed.
+bool showsNoResult(const Tfrm_CodeCheck *dialog)
+{
+    return !dialog->checked() && control<QLabel>(dialog, "lbl_Verdict")->text().isEmpty()
+        && control<QLabel>(dialog, "lbl_Utilisation")->text().isEmpty()
+        && control<QProgressBar>(dialog, "bar_Utilisation")->value() <= 0
+        && control<QTreeWidget>(dialog, "tbl_Rules")->topLevelItemCount() == 0
+        && !control<QPushButton>(dialog, "BtnSaveAs")->isEnabled()
+        && !control<QPushButton>(dialog, "BtnPrint")->isEnabled()
+        && !control<QPushButton>(dialog, "BtnPreview")->isEnabled();
 }
 
 // A row of the rules' table without its name: clause, required, provided and verdict.
@@ -130,11 +162,18 @@ class TestCodeCheck : public QObject
 private Q_SLOTS:
     void opensWithTheWindowsValues_data();
     void opensWithTheWindowsValues();
+    void takesTheThicknessOfAButtWeld_data();
+    void takesTheThicknessOfAButtWeld();
+    void noResultForTheWindowsBadValue();
     void goesWithTheWindow();
     void workedExample();
     void everyInputChangesTheResult_data();
     void everyInputChangesTheResult();
     void refusesWhatIsNoNumber();
+    void takesEitherDecimalSeparator_data();
+    void takesEitherDecimalSeparator();
+    void refusesAnOverlongPasteWhole_data();
+    void refusesAnOverlongPasteWhole();
     void badValueShownBesideItsField_data();
     void badValueShownBesideItsField();
     void steelKeepsOrReplacesTheElectrode();
@@ -149,6 +188,13 @@ private Q_SLOTS:
     void keys();
     void tabOrderAndMnemonics();
     void fitsAt800x600();
+    void noTextLeavesItsFrame_data();
+    void noTextLeavesItsFrame();
+    void reportOpensAtItsTop();
+    void labelsShowTheirMnemonics_data();
+    void labelsShowTheirMnemonics();
+    void clauseNumbersStayWhole_data();
+    void clauseNumbersStayWhole();
 };
 
 void TestCodeCheck::opensWithTheWindowsValues_data()
@@ -206,12 +252,14 @@ void TestCodeCheck::opensWithTheWindowsValues()
     QCOMPARE(control<QComboBox>(dialog, "cbb_Steel")->currentText(), QStringLiteral("Q390"));
     QCOMPARE(control<QLineEdit>(dialog, "edt_hf")->text(), QStringLiteral("12"));
     QCOMPARE(control<QLineEdit>(dialog, "edt_lf")->text(), QStringLiteral("300"));
-    // The rest at the check's defaults.
+    // A butt weld's hf in the window is the plates' thickness; the rest at the check's defaults.
+    QCOMPARE(control<QLineEdit>(dialog, "edt_t1")->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLineEdit>(dialog, "edt_t2")->text(), QStringLiteral("12"));
     const check::CheckInput defaults;
     QVERIFY(dialog->checked());
     const check::CheckInput &input = dialog->checked()->input;
-    QCOMPARE(input.t1, defaults.t1);
-    QCOMPARE(input.t2, defaults.t2);
+    QCOMPARE(input.t1, 12.0);
+    QCOMPARE(input.t2, 12.0);
     QCOMPARE(input.normal, defaults.normal);
     QCOMPARE(input.shear, defaults.shear);
     QCOMPARE(input.lf, 300.0);
@@ -228,6 +276,75 @@ void TestCodeCheck::opensWithTheWindowsValues()
     QVERIFY(f.messages.isEmpty());
 }
 
+void TestCodeCheck::takesTheThicknessOfAButtWeld_data()
+{
+    QTest::addColumn<int>("form"); // the window's
+    QTest::addColumn<QString>("t1");
+    QTest::addColumn<QString>("t2");
+
+    const check::CheckInput defaults;
+    const QString t1 = sheet::numberText(defaults.t1);
+    const QString t2 = sheet::numberText(defaults.t2);
+    QTest::newRow("butt weld: hf is the plates' thickness") << 2 << u"25"_s << u"25"_s;
+    QTest::newRow("double fillet weld: the plates at their defaults") << 1 << t1 << t2;
+    QTest::newRow("lap weld: the plates at their defaults") << 3 << t1 << t2;
+}
+
+void TestCodeCheck::takesTheThicknessOfAButtWeld()
+{
+    QFETCH(int, form);
+    QFETCH(QString, t1);
+    QFETCH(QString, t2);
+    WindowFixture f;
+    QVERIFY(f.active);
+    f.window->cbb_CalType->setCurrentIndex(form);
+    f.window->edt_hf->setText(QStringLiteral("25"));
+    f.window->BtnCheck->click();
+    Tfrm_CodeCheck *const dialog = dialogOf(*f.window);
+    QVERIFY(dialog);
+    QCOMPARE(control<QLineEdit>(dialog, "edt_t1")->text(), t1);
+    QCOMPARE(control<QLineEdit>(dialog, "edt_t2")->text(), t2);
+    QCOMPARE(control<QLineEdit>(dialog, "edt_hf")->text(), QStringLiteral("25"));
+    QVERIFY(dialog->checked());
+    QCOMPARE(dialog->checked()->input.t1, t1.toDouble());
+    QCOMPARE(dialog->checked()->input.t2, t2.toDouble());
+    QVERIFY(f.messages.isEmpty());
+}
+
+void TestCodeCheck::noResultForTheWindowsBadValue()
+{
+    WindowFixture f;
+    QVERIFY(f.active);
+    Tfrm_Jointrix &w = *f.window;
+    w.edt_hf->setText(QStringLiteral("0"));
+    w.edt_Lf->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    Tfrm_CodeCheck *const dialog = dialogOf(w);
+    QVERIFY(dialog);
+    QVERIFY(!dialog->fault(sheet::CheckField::Hf).isEmpty());
+    QVERIFY(showsNoResult(dialog));
+    QVERIFY2(report(dialog).contains(dialog->fault(sheet::CheckField::Hf)),
+             qPrintable(report(dialog)));
+    QVERIFY(!report(dialog).contains(QStringLiteral("满足")));
+    // Save As cannot be reached by its key either, nor write a sheet of another hf.
+    int asked = 0;
+    const dialogs::ScopedSaveHandler answer([&](const dialogs::SaveRequest &) {
+        ++asked;
+        return std::optional<dialogs::SaveAnswer>();
+    });
+    QTest::keyClick(dialog, Qt::Key_A, Qt::AltModifier);
+    dialog->saveSheetAs();
+    QCOMPARE(asked, 0);
+
+    // Put right, the result is that of the fields.
+    type(control<QLineEdit>(dialog, "edt_hf"), QStringLiteral("6"));
+    QVERIFY(dialog->checked());
+    QCOMPARE(dialog->checked()->input.hf, 6.0);
+    QVERIFY(control<QPushButton>(dialog, "BtnSaveAs")->isEnabled());
+    QVERIFY(!control<QLabel>(dialog, "lbl_Verdict")->text().isEmpty());
+    QVERIFY(f.messages.isEmpty());
+}
+
 void TestCodeCheck::goesWithTheWindow()
 {
     WindowFixture f;
@@ -239,7 +356,7 @@ void TestCodeCheck::goesWithTheWindow()
     f.window->close();
     QVERIFY(!shown->isVisible()); // released later, with the window
     QTRY_VERIFY(!dialog);
-    f.window.release(); // freed by the close
+    static_cast<void>(f.window.release()); // freed by the close
     QVERIFY(f.messages.isEmpty());
 
     // Closed on its own, the dialog is freed and the next open makes a new one.
@@ -359,6 +476,78 @@ void TestCodeCheck::refusesWhatIsNoNumber()
     QVERIFY(f.messages.isEmpty());
 }
 
+void TestCodeCheck::takesEitherDecimalSeparator_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("lf");
+    QTest::addColumn<QString>("refused"); // what the field says it did not take, if anything
+
+    QTest::newRow("full stop") << u"200.5"_s << u"200.5"_s << 200.5 << u""_s;
+    QTest::newRow("the locale's separator")
+        << localized(u"200.5"_s) << localized(u"200.5"_s) << 200.5 << u""_s;
+    QTest::newRow("a letter is said, not dropped silently")
+        << u"20x0.5"_s << u"200.5"_s << 200.5 << u"未输入“x”"_s;
+    QTest::newRow("a second separator is said")
+        << u"200.5.2"_s << u"200.52"_s << 200.52 << u"未输入“.”"_s;
+}
+
+void TestCodeCheck::takesEitherDecimalSeparator()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(double, lf);
+    QFETCH(QString, refused);
+    Fixture f;
+    Tfrm_CodeCheck *const dialog = f.open();
+    QVERIFY(dialog);
+    auto *field = control<QLineEdit>(dialog, "edt_lf");
+    type(field, keys);
+    QCOMPARE(field->text(), shown);
+    QVERIFY(dialog->checked());
+    QCOMPARE(dialog->checked()->input.lf, lf);
+    const auto *said = control<QLabel>(dialog, "msg_lf");
+    if (refused.isEmpty())
+        QCOMPARE(said->text(), QString());
+    else
+        QVERIFY2(said->text().startsWith(refused), qPrintable(said->text()));
+    QVERIFY2(said->heightForWidth(said->width()) <= said->height(), qPrintable(said->text()));
+    // A refused key is no fault of the value.
+    QCOMPARE(dialog->fault(sheet::CheckField::Lf), QString());
+}
+
+void TestCodeCheck::refusesAnOverlongPasteWhole_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("18 digits") << u"123456789012345678"_s << u"300"_s << true;
+    QTest::newRow("16 digits") << u"1234567890123456"_s << u"1234567890123456"_s << false;
+    QTest::newRow("16 characters with a sign")
+        << u"-123456789012345"_s << u"-123456789012345"_s << false;
+    QTest::newRow("a letter in it") << u"12a5"_s << u"300"_s << true;
+}
+
+void TestCodeCheck::refusesAnOverlongPasteWhole()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    Fixture f;
+    Tfrm_CodeCheck *const dialog = f.open();
+    QVERIFY(dialog);
+    auto *shear = control<QLineEdit>(dialog, "edt_V");
+    QApplication::clipboard()->setText(pasted);
+    shear->setFocus();
+    shear->selectAll();
+    QTest::keyClick(shear, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(shear->text(), shown);
+    QCOMPARE(message(dialog, u"V"_s).startsWith(u"未输入"), refused);
+    QVERIFY(dialog->checked());
+    QCOMPARE(dialog->checked()->input.shear, shown.toDouble());
+}
+
 void TestCodeCheck::badValueShownBesideItsField_data()
 {
     QTest::addColumn<QString>("steel"); // picked first, or empty
@@ -379,6 +568,9 @@ void TestCodeCheck::badValueShownBesideItsField_data()
     QTest::newRow("a sign alone") << u""_s << u"edt_N"_s << u"-"_s << u"N"_s << u"请输入数值"_s;
     QTest::newRow("pair the table lacks") << u"1"_s << u"cbb_Electrode"_s << u"0"_s
                                           << u"Electrode"_s << u"Q345 钢只配 E50型、E55型焊条"_s;
+    QTest::newRow("pair the table lacks, the longest reason")
+        << u"5"_s << u"cbb_Electrode"_s << u"0"_s << u"Electrode"_s
+        << u"Q345GJ 钢只配 E50型、E55型焊条"_s;
     QTest::newRow("Q345GJ part of 16 mm or less")
         << u"5"_s << u"edt_t1"_s << u"16"_s << u"t1"_s << u"Q345GJ的板厚须大于16mm"_s;
 }
@@ -406,9 +598,7 @@ void TestCodeCheck::badValueShownBesideItsField()
     if (typed && !value.isEmpty())
         type(typed, localized(value.chopped(1)));
     const QString before = report(dialog);
-    const QString verdict = control<QLabel>(dialog, "lbl_Verdict")->text();
-    const auto checkedBefore = dialog->checked();
-    QVERIFY(checkedBefore);
+    const QList<QRect> places = fieldPlaces(dialog);
 
     if (typed && !value.isEmpty())
         QTest::keyClicks(typed, localized(value.right(1)));
@@ -420,18 +610,21 @@ void TestCodeCheck::badValueShownBesideItsField()
     const auto *label = dialog->findChild<QLabel *>(QStringLiteral("msg_") + field);
     QCOMPARE(label->palette().color(QPalette::WindowText), Red);
     QVERIFY(label->isVisible());
-    // Beside its field, on the field's line.
+    // Beside its field, on the field's line, whole inside its own room: no field moves.
     const QWidget *input = dialog->findChild<QWidget *>(name);
     QVERIFY(qAbs(label->mapTo(dialog, label->rect().center()).y()
                  - input->mapTo(dialog, input->rect().center()).y())
             < input->height());
-    // The result stays the last one the check could take, and no box is shown.
-    QCOMPARE(report(dialog), before);
-    QCOMPARE(control<QLabel>(dialog, "lbl_Verdict")->text(), verdict);
-    QCOMPARE(dialog->checked()->input.lf, checkedBefore->input.lf);
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QStringLiteral("%1 px of text in %2 px")
+                            .arg(label->heightForWidth(label->width()))
+                            .arg(label->height())));
+    QCOMPARE(fieldPlaces(dialog), places);
+    // No result but the reason, nothing to save or print, and no box.
+    QVERIFY(showsNoResult(dialog));
+    QVERIFY2(report(dialog).contains(shown), qPrintable(report(dialog)));
     QVERIFY(f.messages.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QVERIFY(control<QLabel>(dialog, "lbl_Stale")->isVisible());
 
     // Put right, the message goes and the result follows.
     if (name == QLatin1String("cbb_Electrode"))
@@ -440,7 +633,10 @@ void TestCodeCheck::badValueShownBesideItsField()
         change(dialog, name, QStringLiteral("30"));
     QVERIFY(message(dialog, field).isEmpty());
     QVERIFY(report(dialog) != before);
-    QVERIFY(!control<QLabel>(dialog, "lbl_Stale")->isVisible());
+    QVERIFY(dialog->checked());
+    QVERIFY(control<QPushButton>(dialog, "BtnSaveAs")->isEnabled());
+    QVERIFY(control<QPushButton>(dialog, "BtnPrint")->isEnabled());
+    QCOMPARE(fieldPlaces(dialog), places);
 }
 
 void TestCodeCheck::steelKeepsOrReplacesTheElectrode()
@@ -713,10 +909,10 @@ void TestCodeCheck::tabOrderAndMnemonics()
     QList<QChar> keys;
     for (const QLabel *label : dialog->findChildren<QLabel *>()) {
         if (label->buddy())
-            keys << label->text().at(label->text().indexOf(u'&') + 1);
+            keys << label->text().at(label->text().indexOf(u'&') + 1).toUpper();
     }
     for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
-        keys << button->text().at(button->text().indexOf(u'&') + 1);
+        keys << button->text().at(button->text().indexOf(u'&') + 1).toUpper();
     QCOMPARE(keys.size(), 10 + 5 + 4);
     for (const QChar key : keys)
         QCOMPARE(keys.count(key), 1);
@@ -750,6 +946,184 @@ void TestCodeCheck::fitsAt800x600()
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     QVERIFY(control<QTextEdit>(dialog, "txt_Report")->viewport()->height() >= 80);
+}
+
+void TestCodeCheck::noTextLeavesItsFrame_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QStringList>("typed"); // field=text
+
+    const int doubled = int(weld::Form::DoubleFillet);
+    QTest::newRow("worked example") << doubled << QStringList();
+    QTest::newRow("forces near 1E16")
+        << doubled << QStringList {u"edt_N=9999999999999999"_s, u"edt_V=9999999999999999"_s};
+    QTest::newRow("a vanishing weld under them")
+        << doubled
+        << QStringList {u"edt_hf=0.00000000000001"_s, u"edt_lf=9999.99999999999"_s,
+                        u"edt_N=-999999999999999"_s, u"edt_V=9999999999999999"_s};
+    QTest::newRow("a lap weld of a hair's length")
+        << int(weld::Form::Lap)
+        << QStringList {u"edt_lf=0.00000000000001"_s, u"edt_V=-999999999999999"_s};
+    QTest::newRow("butt weld in compression near 1E16")
+        << int(weld::Form::Butt)
+        << QStringList {u"edt_t1=0.00000000000001"_s, u"edt_N=-999999999999999"_s};
+}
+
+void TestCodeCheck::noTextLeavesItsFrame()
+{
+    QFETCH(int, form);
+    QFETCH(QStringList, typed);
+    Fixture f;
+    Tfrm_CodeCheck *const dialog = f.open();
+    QVERIFY(dialog);
+    control<QComboBox>(dialog, "cbb_Form")->setCurrentIndex(form);
+    for (const QString &entry : typed)
+        type(control<QLineEdit>(dialog, qPrintable(entry.section(u'=', 0, 0))),
+             localized(entry.section(u'=', 1)));
+    QVERIFY(dialog->checked());
+    const auto check = [dialog](const QString &size) {
+        QCoreApplication::processEvents();
+        QStringList problems;
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const bool fits = label->wordWrap()
+                ? label->heightForWidth(label->width()) <= label->height()
+                : label->sizeHint().width() <= label->width();
+            if (!fits)
+                problems << label->text();
+        }
+        for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+            // Shown whole: from its start to its end without scrolling.
+            const auto caret = [field](qsizetype at) {
+                field->setCursorPosition(int(at));
+                return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            };
+            const int end = caret(field->text().size());
+            const int start = caret(0);
+            if (end - start < field->fontMetrics().horizontalAdvance(field->text()))
+                problems << field->objectName() + u' ' + field->text();
+        }
+        const auto *rules = control<QTreeWidget>(dialog, "tbl_Rules");
+        for (int row = 0; row < rules->topLevelItemCount(); ++row) {
+            for (int column = 0; column < rules->columnCount(); ++column) {
+                const QModelIndex cell = rules->model()->index(row, column);
+                if (rules->sizeHintForIndex(cell).width() > rules->columnWidth(column))
+                    problems << cell.data().toString();
+            }
+        }
+        if (rules->header()->length() > rules->viewport()->width())
+            problems << QStringLiteral("the rules' table");
+        if (control<QTextEdit>(dialog, "txt_Report")->horizontalScrollBar()->maximum() > 0)
+            problems << QStringLiteral("the report");
+        QVERIFY2(problems.isEmpty(), qPrintable(size + u": " + problems.join(u"; ")));
+    };
+    check(QStringLiteral("as opened"));
+    dialog->resize(dialog->minimumSizeHint());
+    check(QStringLiteral("at its smallest"));
+}
+
+void TestCodeCheck::reportOpensAtItsTop()
+{
+    WindowFixture f;
+    QVERIFY(f.active);
+    f.window->BtnCheck->click();
+    Tfrm_CodeCheck *const dialog = dialogOf(*f.window);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *view = control<QTextEdit>(dialog, "txt_Report");
+    QVERIFY(view->verticalScrollBar()->maximum() > 0); // longer than the view
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QCOMPARE(view->horizontalScrollBar()->value(), 0);
+}
+
+void TestCodeCheck::labelsShowTheirMnemonics_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("form") << u"cbb_Form"_s << u"焊缝连接形式(&F)："_s;
+    QTest::newRow("t1") << u"edt_t1"_s << u"板件厚度 t&1 (mm)："_s;
+    QTest::newRow("hf") << u"edt_hf"_s << u"焊脚尺寸 &hf (mm)："_s;
+    QTest::newRow("N") << u"edt_N"_s << u"垂直焊缝的力 &N (kN)："_s;
+    QTest::newRow("V") << u"edt_V"_s << u"沿焊缝的力 &V (kN)："_s;
+    QTest::newRow("site") << u"chk_Site"_s << u"高空施焊的现场焊缝(&T)"_s;
+}
+
+void TestCodeCheck::labelsShowTheirMnemonics()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    Fixture f;
+    Tfrm_CodeCheck *const dialog = f.open();
+    QVERIFY(dialog);
+    const QWidget *field = control<QWidget>(dialog, qPrintable(name));
+    QString text;
+    if (const auto *toggle = qobject_cast<const QCheckBox *>(field)) {
+        text = toggle->text();
+    } else {
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->buddy() == field)
+                text = label->text();
+        }
+    }
+    QCOMPARE(text, caption);
+}
+
+void TestCodeCheck::clauseNumbersStayWhole_data()
+{
+    QTest::addColumn<int>("form");
+    for (const auto &form : weld::Forms)
+        QTest::newRow(weld::name(form.value).data()) << int(form.value);
+}
+
+void TestCodeCheck::clauseNumbersStayWhole()
+{
+    QFETCH(int, form);
+    Fixture f;
+    Tfrm_CodeCheck *const dialog = f.open();
+    QVERIFY(dialog);
+    check::CheckInput input = ::workedExample();
+    input.form = weld::Form(form);
+    input.site = true;
+    input.oneSided = true;
+    dialog->setInput(input);
+    QVERIFY(report(dialog).contains(QStringLiteral("，4.4.5-4")));
+    auto *view = control<QTextEdit>(dialog, "txt_Report");
+    QTextDocument *document = view->document();
+    // Clause numbers, "11.2.2" and "4.4.5-4", at every width from a narrow view up.
+    static const QRegularExpression clause(
+        QStringLiteral("\\d+(?:\\.\\d+)+-\\d+|\\d+(?:\\.\\d+){2,}"));
+    QStringList broken;
+    for (int width = 200; width <= 900 && broken.isEmpty(); width += 3) {
+        document->setTextWidth(width);
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            // The text as read, and where each of its characters is in the block.
+            QString text;
+            QList<int> at;
+            for (int i = 0; i < block.text().size(); ++i) {
+                if (block.text().at(i) != QChar(0x2060)) {
+                    text += block.text().at(i);
+                    at << i;
+                }
+            }
+            const QTextLayout *layout = block.layout();
+            for (auto it = clause.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                const QTextLine first = layout->lineForTextPosition(at[match.capturedStart()]);
+                const QTextLine last = layout->lineForTextPosition(at[match.capturedEnd() - 1]);
+                if (first.lineNumber() != last.lineNumber())
+                    broken << QStringLiteral("%1 at %2 px").arg(match.captured()).arg(width);
+            }
+        }
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u"; ")));
+    // What the user copies reads as written.
+    view->selectAll();
+    view->copy();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QStringLiteral("，4.4.5-4")), qPrintable(copied));
+    QVERIFY(!copied.contains(QChar(0x2060)));
 }
 
 QTEST_MAIN(TestCodeCheck)

@@ -4,9 +4,11 @@
 // parts 10 and 12, hf 8, 200 long, 300 kN along them).
 //
 //     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3] [--check 1]
-//                         [--sheet SHEET.pdf]
+//                         [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]
 //
-// --sheet saves the dialog's check sheet too, in the format of its extension.
+// --sheet saves the dialog's check sheet too, in the format of its extension. --field types
+// TEXT into the dialog's field of that object name (edt_N=9999999999999999) after the example,
+// and --size resizes the dialog, so that its extremes can be looked at.
 
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinData.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -30,13 +33,15 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N] [--check 1]\n"
-            "       [--sheet SHEET.pdf]\n");
+            "       [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]\n");
         return 2;
     }
     QString skin;
     int form = 0;
     bool codeCheck = false;
     QString sheetFile;
+    QStringList fields;
+    QSize size;
     for (int i = 2; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--skin"))
             skin = args[i + 1];
@@ -46,6 +51,11 @@ int main(int argc, char **argv)
             codeCheck = args[i + 1] != QLatin1String("0");
         else if (args[i] == QLatin1String("--sheet"))
             sheetFile = args[i + 1];
+        else if (args[i] == QLatin1String("--field"))
+            fields << args[i + 1];
+        else if (args[i] == QLatin1String("--size"))
+            size = QSize(args[i + 1].section(u'x', 0, 0).toInt(),
+                         args[i + 1].section(u'x', 1, 1).toInt());
     }
 
     Tfrm_Jointrix window;
@@ -74,6 +84,16 @@ int main(int argc, char **argv)
         example.shear = 300;
         Tfrm_CodeCheck *dialog = window.openCodeCheck();
         dialog->setInput(example);
+        for (const QString &field : fields) {
+            auto *edit = dialog->findChild<QLineEdit *>(field.section(u'=', 0, 0));
+            if (!edit) {
+                std::fprintf(stderr, "jointrix-screenshot: no field %s\n", qPrintable(field));
+                return 2;
+            }
+            edit->setText(field.section(u'=', 1));
+        }
+        if (size.isValid())
+            dialog->resize(size);
         QCoreApplication::processEvents();
         shown = dialog;
         if (!sheetFile.isEmpty() && dialog->checked()
