@@ -466,8 +466,8 @@ QWidget *Tfrm_CodeCheck::buildResult()
     // bar as it is.
     m_utilisation = new QLabel(result);
     m_utilisation->setObjectName(QStringLiteral("lbl_Utilisation"));
-    m_utilisation->setMinimumWidth(
-        QFontMetrics(font()).horizontalAdvance(QStringLiteral("00.000 ")));
+    m_utilisationRoom = QFontMetrics(font()).horizontalAdvance(QStringLiteral("00.000 "));
+    m_utilisation->setMinimumWidth(m_utilisationRoom);
     auto *bar = new QHBoxLayout;
     auto *barLabel = new QLabel(QStringLiteral("利用率："), result);
     bar->addWidget(barLabel);
@@ -787,6 +787,9 @@ void Tfrm_CodeCheck::showResult(const sheet::CheckCalculation &calculation)
     palette.setColor(QPalette::Highlight, within ? Good : Bad);
     m_bar->setPalette(palette);
     m_utilisation->setText(sheet::utilisationText(utilisation));
+    // Never narrower than its text: an absurd input's utilisation has many digits, and the
+    // dialog widens rather than cut them.
+    m_utilisation->setMinimumWidth(std::max(m_utilisationRoom, m_utilisation->sizeHint().width()));
     setTextColour(m_utilisation, within ? Good : Bad);
 
     m_rules->clear();

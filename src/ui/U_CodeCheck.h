@@ -112,6 +112,7 @@ private:
     QLabel *m_verdict = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_utilisation = nullptr;
+    int m_utilisationRoom = 0; // the utilisation label's room for a usual value
     QTreeWidget *m_rules = nullptr;
     QTextEdit *m_report = nullptr;
     std::unique_ptr<TReportView> m_reportView;
