@@ -92,6 +92,17 @@ QString squared(double value)
     return text.startsWith(QLatin1Char('-')) ? QStringLiteral("(%1)").arg(text) : text;
 }
 
+// The utilisation as its strength rule writes it, so that the step that works it out and the
+// rule that judges it read alike (1.0002 in both, never 1 in one and 1.0002 in the other).
+QString utilisationText(const CheckResult &r)
+{
+    for (const Rule &rule : r.rules) {
+        if (rule.id == RuleId::Strength)
+            return ruleValues(rule, RuleStyle::Report).provided;
+    }
+    return num(*r.utilisation);
+}
+
 QString mm(double value)
 {
     return num(value) + QStringLiteral("mm");
@@ -278,7 +289,7 @@ void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine>
         step(QStringLiteral("验算比：η=√((σ$f$/β$f$)#2#+τ$f$#2#)/(α$f$·f$f$#w#)=√((")
              + num(*r.sigma) + QStringLiteral("/") + num(beta) + QStringLiteral(")#2#+")
              + num(*r.tau) + QStringLiteral("#2#)/(") + num(alpha) + QStringLiteral("×")
-             + num(r.strengths.fw) + QStringLiteral(")=") + num(*r.utilisation)
+             + num(r.strengths.fw) + QStringLiteral(")=") + utilisationText(r)
              + QStringLiteral("（11.2.2-3）；"));
     } else {
         step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.2）；"));
@@ -350,7 +361,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
                 + num(combinedRatio(sigma, tau, r.strengths.ft)) + QStringLiteral("（11.2.1-2）");
         }
         step(QStringLiteral("验算比：") + ratios + QStringLiteral("，η取其最大值=")
-             + num(*r.utilisation) + QStringLiteral("（11.2.1）；"));
+             + utilisationText(r) + QStringLiteral("（11.2.1）；"));
     } else {
         step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.1）；"));
     }
