@@ -15,28 +15,6 @@ namespace {
 constexpr double AxisTolerance = 1e-9;
 constexpr double LineTolerance = 1e-12;
 
-struct Direction
-{
-    double c = 1;
-    double s = 0;
-};
-
-Direction directionOf(const FilletWeld &weld)
-{
-    const double lw = weld.lw();
-    return Direction {(weld.x2 - weld.x1) / lw, (weld.y2 - weld.y1) / lw};
-}
-
-bool alongX(Direction d)
-{
-    return std::fabs(d.s) < AxisTolerance;
-}
-
-bool alongY(Direction d)
-{
-    return std::fabs(d.c) < AxisTolerance;
-}
-
 // The line all the welds lie on, through the centroid, as an engineer writes it.
 std::string lineText(Direction d, const Section &section)
 {
@@ -116,11 +94,14 @@ std::optional<Error> checkWelds(const FilletGroup &group)
         return Error {"welds", "the group has no weld"};
     for (std::size_t i = 0; i < group.welds.size(); ++i) {
         const FilletWeld &weld = group.welds[i];
-        const std::string which = "weld " + std::to_string(i);
-        if (!(weld.lw() > 0) || !std::isfinite(weld.lw()))
-            return Error {"welds", which + " has no calculated length"};
-        if (!(weld.hf > 0) || !std::isfinite(weld.hf))
-            return Error {"hf", which + " has hf = " + number(weld.hf) + " mm, not above 0"};
+        const double lw = weld.lw();
+        if (!(lw > 0) || !std::isfinite(lw))
+            return Error {"welds", "weld " + std::to_string(i) + " has no calculated length"};
+        if (!(weld.hf > 0) || !std::isfinite(weld.hf)) {
+            return Error {"hf",
+                          "weld " + std::to_string(i) + " has hf = " + number(weld.hf)
+                              + " mm, not above 0"};
+        }
     }
     return std::nullopt;
 }
@@ -156,6 +137,28 @@ void addSizeRules(FilletResult &result, int index, const FilletWeld &weld, doubl
 }
 
 } // namespace
+
+Direction directionOf(const FilletWeld &weld)
+{
+    const double lw = weld.lw();
+    return Direction {(weld.x2 - weld.x1) / lw, (weld.y2 - weld.y1) / lw};
+}
+
+bool alongX(Direction d)
+{
+    return std::fabs(d.s) < AxisTolerance;
+}
+
+bool alongY(Direction d)
+{
+    return std::fabs(d.c) < AxisTolerance;
+}
+
+bool onOneLine(const Section &section)
+{
+    const double det = section.ix * section.iy - section.ixy * section.ixy;
+    return det <= LineTolerance * section.ip * section.ip;
+}
 
 double FilletWeld::lw() const
 {
@@ -208,14 +211,15 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
     r.factor = filletFactor(settings);
     r.fw = r.fwBase * r.factor;
     r.betaF = check::betaF(settings.dynamic);
+    r.shearTo = group.shearTo;
+    r.lap = group.lap;
     r.section = sectionOf(group);
     r.actions = actionsOf(loads, r.section);
     const Section &sec = r.section;
     const Actions &act = r.actions;
 
     Bending bending(sec, act.mx * 1e6, act.my * 1e6);
-    const double det = sec.ix * sec.iy - sec.ixy * sec.ixy;
-    if (det <= LineTolerance * sec.ip * sec.ip) {
+    if (onOneLine(sec)) {
         const Direction d = directionOf(group.welds.front());
         const double about = act.mx * d.c - act.my * d.s;
         if (std::fabs(about) > AxisTolerance * std::hypot(act.mx, act.my)) {
@@ -232,7 +236,7 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
 
     double shearX = act.fx * 1000 / sec.area;
     double shearY = act.fy * 1000 / sec.area;
-    ParallelAreas parallel;
+    ParallelAreas parallel {sec.area, sec.area};
     if (group.shearTo == ShearTo::Parallel) {
         parallel = parallelAreas(group);
         if (act.fx != 0 && parallel.x == 0)
@@ -240,11 +244,14 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
         if (act.fy != 0 && parallel.y == 0)
             return failure<FilletResult>("shear", "no weld runs along y to take the shear Fy");
     }
+    r.shearAreaX = parallel.x;
+    r.shearAreaY = parallel.y;
     const double normal = act.fz * 1000 / sec.area;
     const double mz = act.mz * 1e6;
 
-    r.welds.reserve(group.welds.size());
-    r.points.reserve(2 * group.welds.size());
+    // Sized first and filled in place: the loop below is the check's inner loop.
+    r.welds.resize(group.welds.size());
+    r.points.resize(2 * group.welds.size());
     for (std::size_t i = 0; i < group.welds.size(); ++i) {
         const FilletWeld &weld = group.welds[i];
         const Direction d = directionOf(weld);
@@ -265,14 +272,14 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
             const double tauY = shearY + mz * dx / sec.ip;
             const double sigmaZ = normal + bending.at(dx, dy);
             const double across = -tauX * d.s + tauY * d.c;
-            Point p {int(i), end, x, y, 0, 0, 0};
+            Point &p = r.points[2 * i + std::size_t(end)];
+            p = Point {int(i), end, x, y, tauX, tauY, sigmaZ, 0, 0, 0};
             p.tauF = std::fabs(tauX * d.c + tauY * d.s);
             p.sigmaF = std::sqrt(sigmaZ * sigmaZ + across * across);
             const double front = p.sigmaF / r.betaF;
             p.utilisation = std::sqrt(front * front + p.tauF * p.tauF) / limit;
-            r.points.push_back(p);
         }
-        r.welds.push_back(checked);
+        r.welds[i] = checked;
     }
     const auto most
         = std::max_element(r.points.begin(), r.points.end(), [](const Point &a, const Point &b) {
@@ -281,6 +288,8 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
     r.governing = std::size_t(most - r.points.begin());
     r.utilisation = most->utilisation;
 
+    // At most four size rules a weld, and the strength rule.
+    r.rules.reserve(4 * group.welds.size() + 1);
     for (std::size_t i = 0; i < group.welds.size(); ++i)
         addSizeRules(r, int(i), group.welds[i], group.t2, settings);
     r.rules.push_back(makeRule(RuleId::Strength, most->weld, 1, r.utilisation));
