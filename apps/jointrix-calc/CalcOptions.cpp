@@ -64,7 +64,8 @@ const char ExitStatuses[]
       "  1  the calculation failed; the report then ends with the error line\n"
       "  2  bad usage\n"
       "  3  the output cannot be written\n"
-      "  4  with --check: the weld does not satisfy a rule of the check\n";
+      "  4  with --check or --group: the weld or the group does not satisfy a rule of the "
+      "check\n";
 
 // The sheet's format from the --output file's extension, for a single calculation or check;
 // the usage error's text, or empty.
@@ -112,7 +113,8 @@ Parsed parseOptions(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Prints the design tensile, compressive and shear loads of a weld connection;\n"
-        "with --check, checks a weld against its design loads by GB 50017-2017."));
+        "with --check, checks a weld against its design loads by GB 50017-2017;\n"
+        "with --group, checks a weld group (several welds under combined loads) by it."));
     const QCommandLineOption help = cmdline::helpOption();
     const QCommandLineOption version = cmdline::versionOption();
     const QCommandLineOption form(
@@ -125,7 +127,7 @@ Parsed parseOptions(const QStringList &arguments)
         QStringLiteral("grade"),
         QStringLiteral(
             "weld quality grade, %1 (first to third; butt and lap welds only, with --check "
-            "butt welds only); default %2")
+            "butt welds only, with --group butt-i, butt-t and oblique); default %2")
             .arg(choices<weld::Grade>(), nameOf(defaults.input.grade)),
         QStringLiteral("grade"));
     const QCommandLineOption electrode(QStringLiteral("electrode"),
@@ -138,7 +140,8 @@ Parsed parseOptions(const QStringList &arguments)
         QLatin1String(Hf.option),
         lengthDescription(Hf)
             + QLatin1String(". With --check: a fillet weld's leg size, above 0 and at most 100, "
-                            "required; none for a butt weld"),
+                            "required; none for a butt weld. With --group: every weld's leg of "
+                            "plate, i-section, t-section, three-sided and four-sided, required"),
         QStringLiteral("mm"));
     const QCommandLineOption lf(
         QLatin1String(Lf.option),
@@ -152,11 +155,12 @@ Parsed parseOptions(const QStringList &arguments)
                        "too (the report prints a negative value's magnitude, a table its sign)"));
     const QCommandLineOption format(
         QStringLiteral("format"),
-        QStringLiteral("text (the report lines in UTF-8) or html (the document with its styles); "
-                       "default text. With --table: csv or json (JSON Lines); default the "
-                       "format of the --output file's extension (.csv; .json or .jsonl), else "
-                       "csv; a format the extension contradicts is an error. With --check: text "
-                       "or json (one JSON object); default text"),
+        QStringLiteral(
+            "text (the report lines in UTF-8) or html (the document with its styles); "
+            "default text. With --table: csv or json (JSON Lines); default the "
+            "format of the --output file's extension (.csv; .json or .jsonl), else "
+            "csv; a format the extension contradicts is an error. With --check or --group: "
+            "text or json (one JSON object); default text"),
         QStringLiteral("format"));
     const QCommandLineOption output(
         QStringLiteral("output"),
@@ -180,14 +184,30 @@ Parsed parseOptions(const QStringList &arguments)
     parser.addOptions(
         {help, version, form, grade, electrode, hf, lf, unchecked, format, output, table});
     parser.addOptions(checkOptions());
+    parser.addOptions(groupOptions());
 
-    const cmdline::Outcome outcome = cmdline::parse(parser, arguments, QLatin1String(ExitStatuses));
+    const cmdline::Outcome outcome
+        = cmdline::parse(parser, groupArguments(arguments), QLatin1String(ExitStatuses));
+    if (outcome.action == cmdline::Action::Help || outcome.action == cmdline::Action::UsageError)
+        return {outcome.action, {}, groupHelp(outcome.text)};
     if (outcome.action != cmdline::Action::Run)
         return {outcome.action, {}, outcome.text};
     const auto usageError = &Parsed::usageError;
     Parsed parsed;
     if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty())
         return usageError(QStringLiteral("unexpected argument '%1'").arg(shown(positional[0])));
+    // A group reads its own list of options, the check's shared ones among them.
+    if (parser.isSet(QStringLiteral("group"))) {
+        GroupRead read = readGroup(parser);
+        if (!read.run)
+            return usageError(read.error);
+        parsed.options.group = std::move(read.run);
+        if (parser.value(format) == QLatin1String("json"))
+            parsed.options.format = Format::Json;
+        return parsed;
+    }
+    if (const QString misplaced = misplacedGroupOption(parser); !misplaced.isEmpty())
+        return usageError(misplaced);
     if (const QString misplaced = misplacedCheckOption(parser); !misplaced.isEmpty())
         return usageError(misplaced);
     const bool checking = parser.isSet(QStringLiteral("check"));

@@ -3,6 +3,7 @@
 // The command line of jointrix-calc, read in one step into Options; main.cpp runs them. A new
 // option is a field of Options, an entry in parseOptions() and its line in the help.
 
+#include "GroupOptions.h"
 #include "batch/Batch.h"
 #include "calc/Weld.h"
 #include "check/Check.h"
@@ -44,7 +45,7 @@ using LengthValue = result::ValueOr<double>;
 LengthValue readLength(const Length &length, const QString &text, bool unchecked);
 
 // What goes to the standard output: the report as Text or Html, a table as Csv or JsonLines,
-// a check as Text or Json.
+// a check or a weld group as Text or Json.
 using Format = savefile::Format;
 
 struct Options
@@ -63,6 +64,8 @@ struct Options
     std::optional<check::CheckInput> check;
     // --table --check: every combination, checked and ready to write.
     std::optional<batch::CheckTable> checkTable;
+    // --group: the weld group, checked.
+    std::optional<GroupRun> group;
 };
 
 using Parsed = cmdline::Parsed<Options>;

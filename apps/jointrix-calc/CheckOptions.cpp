@@ -97,10 +97,10 @@ QList<QCommandLineOption> checkOptions()
     const auto valued = [](const char *name, const QString &description, const char *valueName) {
         return QCommandLineOption(QLatin1String(name), description, QLatin1String(valueName));
     };
-    const auto thickness = [](const char *which) {
+    const auto thickness = [](const char *which, const char *inGroup) {
         return QStringLiteral("with --check: the thickness of the %1 part in mm, above 0 and at "
-                              "most 100, written with a full stop; required")
-            .arg(QLatin1String(which));
+                              "most 100, written with a full stop; required. With --group: %2")
+            .arg(QLatin1String(which), QLatin1String(inGroup));
     };
     return {
         QCommandLineOption(
@@ -110,39 +110,58 @@ QList<QCommandLineOption> checkOptions()
                            "clause and the verdict (exit status 4 when a rule fails); --t1, --t2, "
                            "--lf and, for fillet welds, --hf are required")),
         valued("steel",
-               QStringLiteral("with --check: steel, %1; default the electrode's (%2)")
+               QStringLiteral("with --check or --group: steel, %1; default the electrode's (%2)")
                    .arg(namesOf<check::Steel>(), defaultsOf(&check::defaultSteel)),
                "steel"),
-        valued("t1", thickness("first"), "mm"),
-        valued("t2", thickness("second"), "mm"),
+        valued("t1",
+               thickness("first",
+                         "the member's plate (plate, three-sided, four-sided, custom, the "
+                         "angle's leg), or the first plate (oblique); required"),
+               "mm"),
+        valued("t2",
+               thickness("second",
+                         "the part welded to (the fillet kinds, angle's gusset), or the "
+                         "second plate (oblique); required"),
+               "mm"),
         valued("normal",
                QStringLiteral("with --check: the design force across the weld in kN (butt welds: "
-                              "tension positive, compression negative); default 0"),
+                              "tension positive, compression negative); default 0. With --group: "
+                              "Fz out of the welds' plane, or the axial force of an angle or a "
+                              "section, tension positive"),
                "kN"),
         valued("shear",
-               QStringLiteral("with --check: the design force along the weld in kN; default 0"),
+               QStringLiteral("with --check: the design force along the weld in kN; default 0. "
+                              "With --group: Fy, along the welds' y axis (a section's vertical "
+                              "shear)"),
                "kN"),
-        QCommandLineOption(QStringLiteral("dynamic"),
-                           QStringLiteral("with --check: directly dynamic loads (beta_f 1.0, "
-                                          "fillet legs of at least 5 mm)")),
-        QCommandLineOption(QStringLiteral("low-hydrogen"),
-                           QStringLiteral("with --check: low-hydrogen or preheated welding (the "
-                                          "minimum leg follows the thinner part)")),
-        QCommandLineOption(QStringLiteral("site"),
-                           QStringLiteral("with --check: a site weld made at height (strengths × "
-                                          "0.9)")),
-        QCommandLineOption(QStringLiteral("one-sided"),
-                           QStringLiteral("with --check, butt welds only: welded from one side "
-                                          "without a backing strip (strengths × 0.85)")),
-        QCommandLineOption(QStringLiteral("runoff"),
-                           QStringLiteral("with --check, butt welds only: welded with run-off "
-                                          "plates (the whole length counts)")),
+        QCommandLineOption(
+            QStringLiteral("dynamic"),
+            QStringLiteral("with --check or --group: directly dynamic loads (beta_f 1.0, "
+                           "fillet legs of at least 5 mm)")),
+        QCommandLineOption(
+            QStringLiteral("low-hydrogen"),
+            QStringLiteral("with --check or --group: low-hydrogen or preheated welding (the "
+                           "minimum leg follows the thinner part)")),
+        QCommandLineOption(
+            QStringLiteral("site"),
+            QStringLiteral("with --check or --group: a site weld made at height (strengths × "
+                           "0.9)")),
+        QCommandLineOption(
+            QStringLiteral("one-sided"),
+            QStringLiteral(
+                "with --check, butt welds only (with --group, butt kinds): welded from one side "
+                "without a backing strip (strengths × 0.85)")),
+        QCommandLineOption(
+            QStringLiteral("runoff"),
+            QStringLiteral(
+                "with --check, butt welds only (with --group, butt kinds): welded with run-off "
+                "plates (the whole length counts)")),
     };
 }
 
 QString checkElectrodeHelp()
 {
-    return QStringLiteral("; with --check %1, default the steel's (%2)")
+    return QStringLiteral("; with --check or --group %1, default the steel's (%2)")
         .arg(namesOf<check::Electrode>(), defaultsOf(&check::defaultElectrode));
 }
 

@@ -4,6 +4,7 @@
 
 #include "CalcOptions.h"
 #include "CheckOutput.h"
+#include "GroupOutput.h"
 #include "calc/U_Class.h"
 #include "calc/Weld.h"
 #include "jointrix/version.h"
@@ -153,8 +154,21 @@ int runCheck(const check::CheckInput &input, const calccli::Options &options)
     return result.ok ? ExitComplete : ExitCheckFailed;
 }
 
+// The weld group's report or JSON; the status says whether it holds.
+int runGroup(const calccli::GroupRun &group, const calccli::Options &options)
+{
+    const QString text = options.format == calccli::Format::Json
+        ? QString::fromStdString(calccli::groupJson(group))
+        : calccli::groupText(group);
+    if (!cmdline::writeOut(text))
+        return ExitWriteError;
+    return group.ok() ? ExitComplete : ExitCheckFailed;
+}
+
 int run(const calccli::Options &options)
 {
+    if (options.group)
+        return runGroup(*options.group, options);
     if (options.table || options.checkTable)
         return runTable(options);
     if (options.check)

@@ -14,11 +14,6 @@ namespace check {
 
 namespace {
 
-constexpr quint8 HeadingStyle = 1;
-constexpr quint8 GreenStyle = 2;
-constexpr quint8 StepStyle = 3;
-constexpr quint8 RedStyle = 5;
-constexpr quint8 FailVerdictStyle = 7;
 constexpr qint8 Decimals = weld::ReportDecimals;
 
 const QString Stress = QStringLiteral("N/mm#2#");
@@ -407,9 +402,14 @@ QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &resu
 
 void writeReport(TReportView *view, const CheckInput &input, const CheckResult &result)
 {
+    if (view)
+        writeLines(view, reportLines(input, result));
+}
+
+void writeLines(TReportView *view, const QVector<ReportLine> &lines)
+{
     if (!view)
         return;
-    const QVector<ReportLine> lines = reportLines(input, result);
     view->clear();
     view->setParagraphAlignment(Qt::AlignLeft);
     view->beginEditBlock();
@@ -420,16 +420,21 @@ void writeReport(TReportView *view, const CheckInput &input, const CheckResult &
 
 QString plainText(const CheckInput &input, const CheckResult &result)
 {
+    return plainText(reportLines(input, result));
+}
+
+QString plainText(const QVector<ReportLine> &lines)
+{
     QTextDocument document;
     TReportView view(&document);
-    writeReport(&view, input, result);
-    QStringList lines;
+    writeLines(&view, lines);
+    QStringList plain;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        lines << plainLine(block);
+        plain << plainLine(block);
     // The view ends each line with a paragraph break, which leaves an empty block last.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines.join(QLatin1Char('\n'));
+    if (!plain.isEmpty() && plain.constLast().isEmpty())
+        plain.removeLast();
+    return plain.join(QLatin1Char('\n'));
 }
 
 QString plainLine(const QTextBlock &block)

@@ -22,6 +22,14 @@ struct ReportLine
     quint8 style = 0;
 };
 
+// The styles of the report's style table that its lines are written in: shared with every
+// report written in the check's style (a weld group's).
+inline constexpr quint8 HeadingStyle = 1;
+inline constexpr quint8 GreenStyle = 2;
+inline constexpr quint8 StepStyle = 3;
+inline constexpr quint8 RedStyle = 5;
+inline constexpr quint8 FailVerdictStyle = 7;
+
 // The lines of a check() result: one without requiredLf (as evaluate() gives) is reported as
 // having no length that passes.
 QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &result);
@@ -29,8 +37,12 @@ QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &resu
 // Clears `view` and writes the lines in their styles, as one edit.
 void writeReport(TReportView *view, const CheckInput &input, const CheckResult &result);
 
+// Clears `view` and writes `lines` in their styles, as one edit.
+void writeLines(TReportView *view, const QVector<ReportLine> &lines);
+
 // The report as plain text, one line a line, as written into a view (plainLine).
 QString plainText(const CheckInput &input, const CheckResult &result);
+QString plainText(const QVector<ReportLine> &lines);
 
 // A paragraph of a report as plain text, its raised and lowered characters written so that
 // none of them can be read as a digit of the number beside it: a raised digit as its raised

@@ -203,9 +203,10 @@ Outcome<ButtResult> checkButtSection(const ButtRequest &request)
         r.rules.push_back(makeRule(RuleId::ShearStrength, webIndex, 1, p.utilisation));
     }
     junction(ButtPointName::TopJunction, web.top, sec.s1);
-    if (!tee)
-        junction(ButtPointName::BottomJunction, web.bottom,
-                 firstMoment(r.plates, web.bottom, false));
+    if (!tee) {
+        sec.s2 = std::fabs(firstMoment(r.plates, web.bottom, false));
+        junction(ButtPointName::BottomJunction, web.bottom, sec.s2);
+    }
 
     for (std::size_t i = 0; i < r.rules.size(); ++i) {
         r.rules[i].point = int(i);

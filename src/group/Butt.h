@@ -51,13 +51,16 @@ struct ButtPlate
 };
 
 // mm², mm⁴, mm³ and mm: s0 the first moment of the welds above the neutral axis, s1 that of
-// the top flange's weld; yTop and yBottom the extreme fibres about the axis (yBottom < 0).
+// the top flange's weld, s2 that of an I's bottom flange's weld (its size: the moment of the
+// welds below the axis is negative); yTop and yBottom the extreme fibres about the axis
+// (yBottom < 0).
 struct ButtSection
 {
     double area = 0;
     double i = 0;
     double s0 = 0;
     double s1 = 0;
+    double s2 = 0;
     double yTop = 0;
     double yBottom = 0;
 };

@@ -15,28 +15,6 @@ namespace {
 constexpr double AxisTolerance = 1e-9;
 constexpr double LineTolerance = 1e-12;
 
-struct Direction
-{
-    double c = 1;
-    double s = 0;
-};
-
-Direction directionOf(const FilletWeld &weld)
-{
-    const double lw = weld.lw();
-    return Direction {(weld.x2 - weld.x1) / lw, (weld.y2 - weld.y1) / lw};
-}
-
-bool alongX(Direction d)
-{
-    return std::fabs(d.s) < AxisTolerance;
-}
-
-bool alongY(Direction d)
-{
-    return std::fabs(d.c) < AxisTolerance;
-}
-
 // The line all the welds lie on, through the centroid, as an engineer writes it.
 std::string lineText(Direction d, const Section &section)
 {
@@ -97,30 +75,69 @@ struct ParallelAreas
     double y = 0;
 };
 
-ParallelAreas parallelAreas(const FilletGroup &group)
+// A weld's direction from its measured length.
+Direction directionOf(const CheckedWeld &w)
+{
+    return Direction {(w.weld.x2 - w.weld.x1) / w.lw, (w.weld.y2 - w.weld.y1) / w.lw};
+}
+
+ParallelAreas parallelAreas(const std::vector<CheckedWeld> &welds)
 {
     ParallelAreas areas;
-    for (const FilletWeld &weld : group.welds) {
-        const Direction d = directionOf(weld);
+    for (const CheckedWeld &w : welds) {
+        const Direction d = directionOf(w);
         if (alongX(d))
-            areas.x += weld.he() * weld.lw();
+            areas.x += w.he * w.lw;
         if (alongY(d))
-            areas.y += weld.he() * weld.lw();
+            areas.y += w.he * w.lw;
     }
     return areas;
 }
 
-std::optional<Error> checkWelds(const FilletGroup &group)
+// The section of measured welds: each weld's length worked out once for the whole check.
+Section sectionOf(const std::vector<CheckedWeld> &welds)
+{
+    Section s;
+    double sx = 0;
+    double sy = 0;
+    for (const CheckedWeld &w : welds) {
+        const double a = w.he * w.lw;
+        s.area += a;
+        sx += a * (w.weld.x1 + w.weld.x2) / 2;
+        sy += a * (w.weld.y1 + w.weld.y2) / 2;
+    }
+    s.x0 = sx / s.area;
+    s.y0 = sy / s.area;
+    for (const CheckedWeld &w : welds) {
+        const Direction d = directionOf(w);
+        const double dx = (w.weld.x1 + w.weld.x2) / 2 - s.x0;
+        const double dy = (w.weld.y1 + w.weld.y2) / 2 - s.y0;
+        const double own = w.lw * w.lw * w.lw / 12;
+        s.ix += w.he * (w.lw * dy * dy + own * d.s * d.s);
+        s.iy += w.he * (w.lw * dx * dx + own * d.c * d.c);
+        s.ixy += w.he * (w.lw * dx * dy + own * d.s * d.c);
+    }
+    s.ip = s.ix + s.iy;
+    return s;
+}
+
+// The welds with their lengths and throats, or the first that has none.
+std::optional<Error> measure(const FilletGroup &group, std::vector<CheckedWeld> &welds)
 {
     if (group.welds.empty())
         return Error {"welds", "the group has no weld"};
+    welds.resize(group.welds.size());
     for (std::size_t i = 0; i < group.welds.size(); ++i) {
         const FilletWeld &weld = group.welds[i];
-        const std::string which = "weld " + std::to_string(i);
-        if (!(weld.lw() > 0) || !std::isfinite(weld.lw()))
-            return Error {"welds", which + " has no calculated length"};
-        if (!(weld.hf > 0) || !std::isfinite(weld.hf))
-            return Error {"hf", which + " has hf = " + number(weld.hf) + " mm, not above 0"};
+        const double lw = weld.lw();
+        if (!(lw > 0) || !std::isfinite(lw))
+            return Error {"welds", "weld " + std::to_string(i) + " has no calculated length"};
+        if (!(weld.hf > 0) || !std::isfinite(weld.hf)) {
+            return Error {"hf",
+                          "weld " + std::to_string(i) + " has hf = " + number(weld.hf)
+                              + " mm, not above 0"};
+        }
+        welds[i] = CheckedWeld {weld, lw, weld.he(), 1};
     }
     return std::nullopt;
 }
@@ -140,13 +157,14 @@ Actions actionsOf(const Loads &loads, const Section &section)
 }
 
 // The size rules of one weld, in the single check's order.
-void addSizeRules(FilletResult &result, int index, const FilletWeld &weld, double t2,
+void addSizeRules(FilletResult &result, int index, const CheckedWeld &checked, double t2,
                   const Settings &settings)
 {
+    const FilletWeld &weld = checked.weld;
     const double thinner = std::min(weld.t, t2);
     const double thicker = std::max(weld.t, t2);
     std::vector<Rule> &rules = result.rules;
-    rules.push_back(makeRule(RuleId::MinLength, index, check::minLength(weld.hf), weld.lw()));
+    rules.push_back(makeRule(RuleId::MinLength, index, check::minLength(weld.hf), checked.lw));
     const double leg = check::minLeg(settings.lowHydrogen ? thinner : thicker);
     rules.push_back(makeRule(RuleId::MinSize, index, std::min(leg, thinner), weld.hf));
     if (settings.dynamic)
@@ -156,6 +174,28 @@ void addSizeRules(FilletResult &result, int index, const FilletWeld &weld, doubl
 }
 
 } // namespace
+
+Direction directionOf(const FilletWeld &weld)
+{
+    const double lw = weld.lw();
+    return Direction {(weld.x2 - weld.x1) / lw, (weld.y2 - weld.y1) / lw};
+}
+
+bool alongX(Direction d)
+{
+    return std::fabs(d.s) < AxisTolerance;
+}
+
+bool alongY(Direction d)
+{
+    return std::fabs(d.c) < AxisTolerance;
+}
+
+bool onOneLine(const Section &section)
+{
+    const double det = section.ix * section.iy - section.ixy * section.ixy;
+    return det <= LineTolerance * section.ip * section.ip;
+}
 
 double FilletWeld::lw() const
 {
@@ -169,53 +209,35 @@ double FilletWeld::he() const
 
 Section sectionOf(const FilletGroup &group)
 {
-    Section s;
-    double sx = 0;
-    double sy = 0;
-    for (const FilletWeld &weld : group.welds) {
-        const double a = weld.he() * weld.lw();
-        s.area += a;
-        sx += a * (weld.x1 + weld.x2) / 2;
-        sy += a * (weld.y1 + weld.y2) / 2;
-    }
-    s.x0 = sx / s.area;
-    s.y0 = sy / s.area;
-    for (const FilletWeld &weld : group.welds) {
-        const double lw = weld.lw();
-        const double he = weld.he();
-        const Direction d = directionOf(weld);
-        const double dx = (weld.x1 + weld.x2) / 2 - s.x0;
-        const double dy = (weld.y1 + weld.y2) / 2 - s.y0;
-        const double own = lw * lw * lw / 12;
-        s.ix += he * (lw * dy * dy + own * d.s * d.s);
-        s.iy += he * (lw * dx * dx + own * d.c * d.c);
-        s.ixy += he * (lw * dx * dy + own * d.s * d.c);
-    }
-    s.ip = s.ix + s.iy;
-    return s;
+    std::vector<CheckedWeld> welds;
+    welds.reserve(group.welds.size());
+    for (const FilletWeld &weld : group.welds)
+        welds.push_back(CheckedWeld {weld, weld.lw(), weld.he(), 1});
+    return sectionOf(welds);
 }
 
 Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &settings,
                                const Loads &loads)
 {
-    if (auto error = checkWelds(group))
+    FilletResult r;
+    if (auto error = measure(group, r.welds))
         return failure<FilletResult>(error->field, error->message);
     if (auto error = checkLoads(loads))
         return failure<FilletResult>(error->field, error->message);
 
-    FilletResult r;
     r.fwBase = filletStrength(settings);
     r.factor = filletFactor(settings);
     r.fw = r.fwBase * r.factor;
     r.betaF = check::betaF(settings.dynamic);
-    r.section = sectionOf(group);
+    r.shearTo = group.shearTo;
+    r.lap = group.lap;
+    r.section = sectionOf(r.welds);
     r.actions = actionsOf(loads, r.section);
     const Section &sec = r.section;
     const Actions &act = r.actions;
 
     Bending bending(sec, act.mx * 1e6, act.my * 1e6);
-    const double det = sec.ix * sec.iy - sec.ixy * sec.ixy;
-    if (det <= LineTolerance * sec.ip * sec.ip) {
+    if (onOneLine(sec)) {
         const Direction d = directionOf(group.welds.front());
         const double about = act.mx * d.c - act.my * d.s;
         if (std::fabs(about) > AxisTolerance * std::hypot(act.mx, act.my)) {
@@ -232,23 +254,25 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
 
     double shearX = act.fx * 1000 / sec.area;
     double shearY = act.fy * 1000 / sec.area;
-    ParallelAreas parallel;
+    ParallelAreas parallel {sec.area, sec.area};
     if (group.shearTo == ShearTo::Parallel) {
-        parallel = parallelAreas(group);
+        parallel = parallelAreas(r.welds);
         if (act.fx != 0 && parallel.x == 0)
             return failure<FilletResult>("shear-x", "no weld runs along x to take the shear Fx");
         if (act.fy != 0 && parallel.y == 0)
             return failure<FilletResult>("shear", "no weld runs along y to take the shear Fy");
     }
+    r.shearAreaX = parallel.x;
+    r.shearAreaY = parallel.y;
     const double normal = act.fz * 1000 / sec.area;
     const double mz = act.mz * 1e6;
 
-    r.welds.reserve(group.welds.size());
-    r.points.reserve(2 * group.welds.size());
+    // Sized first and filled in place: the loop below is the check's inner loop.
+    r.points.resize(2 * group.welds.size());
     for (std::size_t i = 0; i < group.welds.size(); ++i) {
         const FilletWeld &weld = group.welds[i];
-        const Direction d = directionOf(weld);
-        CheckedWeld checked {weld, weld.lw(), weld.he(), 1};
+        CheckedWeld &checked = r.welds[i];
+        const Direction d = directionOf(checked);
         if (group.lap)
             checked.alphaF = check::lapAlpha(checked.lw, weld.hf);
         if (group.shearTo == ShearTo::Parallel) {
@@ -265,14 +289,13 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
             const double tauY = shearY + mz * dx / sec.ip;
             const double sigmaZ = normal + bending.at(dx, dy);
             const double across = -tauX * d.s + tauY * d.c;
-            Point p {int(i), end, x, y, 0, 0, 0};
+            Point &p = r.points[2 * i + std::size_t(end)];
+            p = Point {int(i), end, x, y, tauX, tauY, sigmaZ, 0, 0, 0};
             p.tauF = std::fabs(tauX * d.c + tauY * d.s);
             p.sigmaF = std::sqrt(sigmaZ * sigmaZ + across * across);
             const double front = p.sigmaF / r.betaF;
             p.utilisation = std::sqrt(front * front + p.tauF * p.tauF) / limit;
-            r.points.push_back(p);
         }
-        r.welds.push_back(checked);
     }
     const auto most
         = std::max_element(r.points.begin(), r.points.end(), [](const Point &a, const Point &b) {
@@ -281,8 +304,10 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
     r.governing = std::size_t(most - r.points.begin());
     r.utilisation = most->utilisation;
 
+    // At most four size rules a weld, and the strength rule.
+    r.rules.reserve(4 * group.welds.size() + 1);
     for (std::size_t i = 0; i < group.welds.size(); ++i)
-        addSizeRules(r, int(i), group.welds[i], group.t2, settings);
+        addSizeRules(r, int(i), r.welds[i], group.t2, settings);
     r.rules.push_back(makeRule(RuleId::Strength, most->weld, 1, r.utilisation));
     r.ok = std::all_of(r.rules.begin(), r.rules.end(), [](const Rule &rule) { return rule.ok; });
     return success(std::move(r));

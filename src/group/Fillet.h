@@ -28,6 +28,18 @@ struct FilletWeld
     double he() const; // check::throat(hf)
 };
 
+// A weld's direction from its first end to its second: (cos φ, sin φ).
+struct Direction
+{
+    double c = 1;
+    double s = 0;
+};
+Direction directionOf(const FilletWeld &weld);
+// Whether a weld runs along x or along y, but for rounding: such welds take the shear along
+// their axis where it goes to the parallel welds.
+bool alongX(Direction d);
+bool alongY(Direction d);
+
 // Which welds take the forces in the plane: all of them, in proportion to their throat area,
 // or only those parallel to each force (a T-joint's web welds take its vertical shear).
 enum class ShearTo : std::uint8_t { All, Parallel };
@@ -68,13 +80,18 @@ struct Actions
     double mz = 0;
 };
 
-// One end of one weld: end 0 is (x1, y1), end 1 (x2, y2); stresses in N/mm².
+// One end of one weld: end 0 is (x1, y1), end 1 (x2, y2); stresses in N/mm². tauX, tauY and
+// sigmaZ are the stresses along the axes that σf and τf are resolved from, which a report
+// writes out.
 struct Point
 {
     int weld = 0;
     int end = 0;
     double x = 0;
     double y = 0;
+    double tauX = 0;
+    double tauY = 0;
+    double sigmaZ = 0;
     double sigmaF = 0;
     double tauF = 0;
     double utilisation = 0;
@@ -96,8 +113,14 @@ struct FilletResult
     double factor = 1; // 4.4.5-4's reduction factors applied (0.9 on site)
     double fw = 0; // fwBase × factor
     double betaF = 1.22;
+    ShearTo shearTo = ShearTo::All; // the group's, as evaluated
+    bool lap = false;
     Section section;
     Actions actions;
+    // The throat areas Fx and Fy divide over, mm²: the group's, or with the shear going to the
+    // parallel welds those of the welds along x and along y.
+    double shearAreaX = 0;
+    double shearAreaY = 0;
     std::vector<Point> points; // both ends of every weld, in weld order
     std::size_t governing = 0; // the point with the largest utilisation
     double utilisation = 0;
@@ -107,6 +130,9 @@ struct FilletResult
 };
 
 Section sectionOf(const FilletGroup &group);
+// Whether the welds lie on one line (Ix·Iy − Ixy² = 0 but for rounding): such a group bends
+// only about the line's normal.
+bool onOneLine(const Section &section);
 
 // The group's stresses and rules. A group whose welds lie on one line has no bending
 // stiffness about that line: a bending moment about it is an Error naming the line (a zero

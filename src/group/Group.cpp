@@ -39,7 +39,7 @@ const RuleInfo &info(RuleId id)
         {RuleId::ShearStrength, "shear_strength", "11.2.1", check::Relation::AtMost, u"抗剪强度"},
         {RuleId::CombinedStrength, "combined_strength", "11.2.1-2", check::Relation::AtMost,
          u"折算应力"},
-        {RuleId::WeldForce, "weld_force", "11.2.2", check::Relation::AtLeast, u"焊缝承载力"},
+        {RuleId::WeldForce, "weld_force", "11.2.2", check::Relation::AtLeast, u"承载力"},
     }};
     return Infos[std::size_t(id)];
 }

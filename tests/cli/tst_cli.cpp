@@ -3,6 +3,7 @@
 // standard output.
 
 #include "../common/Environment.h"
+#include "CalcRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,71 +23,11 @@
 
 namespace {
 
-// What the program's standard output is connected to.
-enum class Stdout : quint8 { Pipe, Full, Closed, BrokenPipe };
-
-} // namespace
-
-Q_DECLARE_METATYPE(Stdout)
-
-namespace {
-
-struct Run
-{
-    int exitCode = -1; // -1 also when the program was killed by a signal
-    QString out;
-    QString err;
-};
-
-Run runCalc(const QStringList &arguments,
-            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-            Stdout stdoutKind = Stdout::Pipe)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    int brokenPipe[2] = {-1, -1};
-    switch (stdoutKind) {
-    case Stdout::Pipe:
-        break;
-    case Stdout::Full:
-        process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        break;
-    case Stdout::Closed:
-        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
-        break;
-    case Stdout::BrokenPipe:
-        // A pipe whose reader is gone before the program writes; QProcess gives the child the
-        // default SIGPIPE action.
-        if (::pipe2(brokenPipe, O_CLOEXEC) != 0)
-            return {};
-        ::close(brokenPipe[0]);
-        process.setChildProcessModifier([fd = brokenPipe[1]] { ::dup2(fd, STDOUT_FILENO); });
-        break;
-    }
-    process.start(QStringLiteral(JOINTRIX_CALC_PATH), arguments);
-    const bool finished = process.waitForFinished(30000);
-    if (brokenPipe[1] >= 0)
-        ::close(brokenPipe[1]);
-    Run run;
-    if (!finished || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QString report(const QStringList &lines)
-{
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
 const QString ErrorLine = QStringLiteral("计算结果出错！请重新调整已知参数！");
 const QStringList DefaultReport = {QStringLiteral("单边角焊缝连接计算："),
                                    QStringLiteral("设计抗拉荷载：F=160×10×1000=1600kN；"),
                                    QStringLiteral("设计抗压荷载：N=160×10×1000=1600kN；"),
                                    QStringLiteral("设计抗剪荷载：V=160×10×1000=1600kN；")};
-const QString HelpPointer = QStringLiteral("Try 'jointrix-calc --help' for more information.");
 
 // The worked example of the code check: Q235 with E43, two fillet welds of hf 8 and 200 mm on
 // parts of 10 and 12 mm, 300 kN along them.
