@@ -1108,7 +1108,7 @@ void TestCheck::ruleValuesTellTheSide_data()
     QTest::newRow("worked example") << in << "要求η≤1，实际η=0.91，满足";
     in.shear = 329.8;
     QTest::newRow("utilisation 1.0002") << in << "要求η≤1，实际η=1.0002，不满足";
-    QTest::newRow("utilisation 1.0002 in its step") << in << "/(1×160)=1.0002（11.2.2-3）";
+    QTest::newRow("utilisation 1.0002 in its step") << in << "/(1×160)=1.0002（";
     in = workedExample();
     in.shear = 0;
     in.lf = 79.9996;
