@@ -324,6 +324,14 @@ QString ruleText(const QString &prefix, const Rule &rule, const QString &basis)
         + (rule.ok ? QStringLiteral("，满足；") : QStringLiteral("，不满足；"));
 }
 
+// A utilisation in a step, written as its strength rule writes it against the limit of 1, so
+// that a step never shows 1 where the rule below it shows 0.9999 or 1.0002.
+QString ratio(double utilisation)
+{
+    const check::Rule rule {check::RuleId::Strength, 1, utilisation, utilisation <= 1, {}};
+    return check::ruleValues(rule, check::RuleStyle::Report).provided;
+}
+
 // --- Fillet groups -------------------------------------------------------------------------
 
 QString pointText(double x, double y)
@@ -472,7 +480,7 @@ void governingSteps(const FilletResult &r, Lines &out)
         QStringLiteral("验算比：η=√((σ$f$/β$f$)#2#+τ$f$#2#)/(α$f$·f$f$#w#)=√((%1/%2)#2#+%3#2#)/"
                        "(%4×%5)=")
             .arg(num(p.sigmaF), num(r.betaF), num(p.tauF), num(w.alphaF), num(r.fw))
-        + num(p.utilisation) + QStringLiteral("（11.2.2-3）；"));
+        + ratio(p.utilisation) + QStringLiteral("（11.2.2-3）；"));
 }
 
 // --- Angles ----------------------------------------------------------------------------------
@@ -689,13 +697,13 @@ void buttPointSteps(const ButtRequest &in, const ButtResult &r, Lines &out)
             line += QStringLiteral("σ=") + sigmaText(in, r, p.y) + num(p.sigma) + Stress + kind
                 + QStringLiteral("，|σ|/") + limitSymbol(p.sigma) + QStringLiteral("=")
                 + num(std::fabs(p.sigma)) + QStringLiteral("/") + num(p.limit) + QStringLiteral("=")
-                + num(p.utilisation) + QStringLiteral("（11.2.1-1）；");
+                + ratio(p.utilisation) + QStringLiteral("（11.2.1-1）；");
             break;
         case ButtPointName::Neutral:
             line += QStringLiteral("τ=|V|·S$0$/(I·t$w$)=%1×1000×%2/(%3×%4)=")
                         .arg(num(v), num(s.s0), num(s.i), num(tw))
                 + num(p.tau) + Stress + QStringLiteral("，τ/f$v$#w#=") + num(p.tau)
-                + QStringLiteral("/") + num(p.limit) + QStringLiteral("=") + num(p.utilisation)
+                + QStringLiteral("/") + num(p.limit) + QStringLiteral("=") + ratio(p.utilisation)
                 + QStringLiteral("（11.2.1）；");
             break;
         case ButtPointName::TopJunction:
@@ -712,7 +720,7 @@ void buttPointSteps(const ButtRequest &in, const ButtResult &r, Lines &out)
                 + num(p.reduced.value_or(0)) + Stress + QStringLiteral("，η=√(σ$1$#2#+3τ$1$#2#)/(")
                 + num(1.1) + limitSymbol(p.sigma) + QStringLiteral(")=")
                 + num(p.reduced.value_or(0)) + QStringLiteral("/(") + num(1.1) + QStringLiteral("×")
-                + num(p.sigma >= 0 ? web.ft : web.fc) + QStringLiteral(")=") + num(p.utilisation)
+                + num(p.sigma >= 0 ? web.ft : web.fc) + QStringLiteral(")=") + ratio(p.utilisation)
                 + QStringLiteral("（11.2.1-2）；");
             break;
         }
