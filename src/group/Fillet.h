@@ -104,6 +104,7 @@ struct CheckedWeld
     double lw = 0;
     double he = 0;
     double alphaF = 1;
+    Direction direction; // worked out once from lw, for the section and every point
 };
 
 struct FilletResult

@@ -12,19 +12,6 @@ RuleInfo fromCheck(RuleId id, check::RuleId checkId)
     return RuleInfo {id, rule.name, rule.clause, rule.relation, rule.text};
 }
 
-bool holds(check::Relation relation, double provided, double required)
-{
-    switch (relation) {
-    case check::Relation::AtLeast:
-        return provided >= required;
-    case check::Relation::AtMost:
-        return provided <= required;
-    case check::Relation::Above:
-        return provided > required;
-    }
-    return false;
-}
-
 } // namespace
 
 const RuleInfo &info(RuleId id)
@@ -53,7 +40,6 @@ Rule makeRule(RuleId id, int weld, double required, double provided, std::string
     made.weld = weld;
     made.required = required;
     made.provided = provided;
-    // NaN compares false, so a rule without a number fails.
     made.ok = holds(rule.relation, provided, required);
     return made;
 }

@@ -101,6 +101,21 @@ struct Rule
     bool ok = false;
 };
 
+// Whether provided stands to required as the relation says. NaN compares false, so a rule
+// without a number fails.
+constexpr bool holds(check::Relation relation, double provided, double required)
+{
+    switch (relation) {
+    case check::Relation::AtLeast:
+        return provided >= required;
+    case check::Relation::AtMost:
+        return provided <= required;
+    case check::Relation::Above:
+        return provided > required;
+    }
+    return false;
+}
+
 // The rule with its relation applied, and the clause of its table unless given.
 Rule makeRule(RuleId id, int weld, double required, double provided, std::string_view clause = {});
 

@@ -86,9 +86,10 @@ std::optional<Error> checkLoads(const Loads &loads)
         {"moment-y", loads.momentY},
         {"torsion", loads.torsion},
     }};
+    // An Error is made only for the load at fault: a group's check asks this of every load.
     for (const auto &[field, value] : values) {
-        if (auto error = checkFinite(field, value))
-            return error;
+        if (!std::isfinite(value))
+            return checkFinite(field, value);
     }
     if (loads.e)
         return checkFinite("e", *loads.e);

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -119,6 +120,7 @@ const std::vector<group::WeldLine> LWelds = {{0, 0, 100, 0, 10}, {0, 0, 0, 200, 
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(FilletRequest)
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<group::RuleId>)
 
 class TestGroup : public QObject
 {
@@ -134,6 +136,8 @@ private Q_SLOTS:
     void templateLengths();
     void eccentricShear();
     void parallelShear();
+    void governingAndRules_data();
+    void governingAndRules();
     void straightWeld_data();
     void straightWeld();
     void strengthFactors_data();
@@ -306,6 +310,59 @@ void TestGroup::parallelShear()
         const bool web = p.weld == 3 || p.weld == 4;
         QCOMPARE(p.tauF, web ? 200e3 / (2 * 3.5 * 376) : 0.0);
         QCOMPARE(p.sigmaF, 0.0);
+    }
+}
+
+void TestGroup::governingAndRules_data()
+{
+    QTest::addColumn<FilletRequest>("input");
+    QTest::addColumn<std::vector<group::RuleId>>("perWeld"); // each weld's size rules, in order
+
+    using group::RuleId;
+    const std::vector<RuleId> two = {RuleId::MinLength, RuleId::MinSize};
+    FilletRequest in = request(Kind::FourSided);
+    in.loads.torsion = 5;
+    QTest::newRow("four-sided under torsion: corners alike, lap edges")
+        << in << std::vector<RuleId> {RuleId::MinLength, RuleId::MinSize, RuleId::LapEdgeSize};
+    // Every point carries N / A and nothing else: all tie, and the first governs.
+    in = custom({{0, 0, 200, 0, 8}, {250, 0, 400, 0, 8}});
+    in.loads.normal = 300;
+    QTest::newRow("one line under a normal force: all equal") << in << two;
+    in = custom(LWelds);
+    in.lap = true;
+    in.settings.dynamic = true;
+    in.loads.shear = 80;
+    in.loads.e = 150;
+    QTest::newRow("lapped, dynamic: four size rules a weld")
+        << in
+        << std::vector<RuleId> {RuleId::MinLength, RuleId::MinSize, RuleId::DynamicSize,
+                                RuleId::LapEdgeSize};
+}
+
+// The governing point is the first of the largest, as std::max_element finds it, and the rules
+// are each weld's size rules in weld order and then strength, each as makeRule makes it.
+void TestGroup::governingAndRules()
+{
+    QFETCH(FilletRequest, input);
+    QFETCH(std::vector<group::RuleId>, perWeld);
+    const group::FilletResult r = checked(input);
+    QVERIFY(!r.points.empty());
+    const auto most = std::max_element(
+        r.points.begin(), r.points.end(),
+        [](const group::Point &a, const group::Point &b) { return a.utilisation < b.utilisation; });
+    QCOMPARE(r.governing, std::size_t(most - r.points.begin()));
+    QCOMPARE(r.utilisation, most->utilisation);
+
+    QCOMPARE(r.rules.size(), perWeld.size() * r.welds.size() + 1);
+    for (std::size_t i = 0; i < r.rules.size(); ++i) {
+        const group::Rule &rule = r.rules[i];
+        const bool last = i + 1 == r.rules.size();
+        QCOMPARE(rule.id, last ? group::RuleId::Strength : perWeld[i % perWeld.size()]);
+        QCOMPARE(rule.weld, last ? most->weld : int(i / perWeld.size()));
+        const group::Rule made = group::makeRule(rule.id, rule.weld, rule.required, rule.provided);
+        QCOMPARE(rule.clause, made.clause);
+        QCOMPARE(rule.point, made.point);
+        QCOMPARE(rule.ok, made.ok);
     }
 }
 
