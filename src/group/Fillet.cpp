@@ -75,6 +75,10 @@ struct ParallelAreas
     double y = 0;
 };
 
+// What the welds of a result are sized with before each is filled in by measured(). A constant,
+// so that it is not cleared anew for every check.
+constexpr CheckedWeld EmptyWeld {};
+
 // A weld with its length, throat and direction, each worked out once for the whole check,
 // written field by field into its place.
 //
@@ -82,7 +86,7 @@ struct ParallelAreas
 // whole element made aside and copied in is read back in wider pieces than it was written,
 // before those writes are done, and the processor waits for them; on a group of a dozen welds
 // that waiting cost more than the arithmetic of the whole check. The welds are sized with copies
-// of an empty one: value-initialising each, as resize() does, clears it with a slow string
+// of EmptyWeld: value-initialising each, as resize() does, clears it with a slow string
 // instruction.
 void measured(CheckedWeld &w, const FilletWeld &weld, double lw)
 {
@@ -137,7 +141,7 @@ std::optional<Error> measure(const FilletGroup &group, std::vector<CheckedWeld> 
 {
     if (group.welds.empty())
         return Error {"welds", "the group has no weld"};
-    welds.assign(group.welds.size(), CheckedWeld {});
+    welds.assign(group.welds.size(), EmptyWeld);
     for (std::size_t i = 0; i < group.welds.size(); ++i) {
         const FilletWeld &weld = group.welds[i];
         const double lw = weld.lw();
@@ -237,12 +241,13 @@ void addPoints(FilletResult &r, const FilletGroup &group, const Settings &settin
     const double normal = act.fz * 1000 / sec.area;
     const double mz = act.mz * 1e6;
 
-    r.points.resize(2 * r.welds.size());
-    r.rules.reserve(4 * r.welds.size() + 1); // at most four size rules a weld, and strength
+    const std::size_t welds = r.welds.size();
+    r.points.resize(2 * welds);
+    r.rules.reserve(4 * welds + 1); // at most four size rules a weld, and strength
     SizeRules sizeRules(r.rules, group.t2, settings);
     std::size_t governing = 0;
     double largest = 0;
-    for (std::size_t i = 0; i < r.welds.size(); ++i) {
+    for (std::size_t i = 0; i < welds; ++i) {
         CheckedWeld &checked = r.welds[i];
         const FilletWeld &weld = checked.weld;
         const Direction d = checked.direction;
@@ -392,7 +397,7 @@ double FilletWeld::he() const
 Section sectionOf(const FilletGroup &group)
 {
     std::vector<CheckedWeld> welds;
-    welds.assign(group.welds.size(), CheckedWeld {});
+    welds.assign(group.welds.size(), EmptyWeld);
     for (std::size_t i = 0; i < group.welds.size(); ++i)
         measured(welds[i], group.welds[i], group.welds[i].lw());
     return sectionOf(welds);
