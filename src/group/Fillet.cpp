@@ -247,7 +247,8 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
                 field,
                 "the welds lie on one line, " + lineText(d, sec)
                     + ", and have no bending stiffness about it: a bending moment of "
-                    + number(about) + " kN·m about that line cannot be carried");
+                    // Its magnitude: the sign depends on which way the line is taken to run.
+                    + number(std::fabs(about)) + " kN·m about that line cannot be carried");
         }
         bending.onLine(d, sec.ip);
     }
