@@ -292,7 +292,9 @@ void Tfrm_CodeCheck::buildControls()
     m_print = button(QStringLiteral("打印(&P)…"), "BtnPrint");
     m_preview = button(QStringLiteral("打印预览(&R)…"), "BtnPreview");
     m_close = button(QStringLiteral("关闭(&C)"), "BtnClose");
+    m_weldGroup = button(QStringLiteral("焊缝群…"), "BtnWeldGroup");
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_weldGroup);
     buttons->addWidget(m_status, 1);
     for (QPushButton *b : {m_saveAs, m_print, m_preview, m_close})
         buttons->addWidget(b);
@@ -309,12 +311,13 @@ void Tfrm_CodeCheck::buildControls()
     connect(m_preview, &QPushButton::clicked, this,
             [this] { guarded([this] { previewSheet(); }); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_weldGroup, &QPushButton::clicked, this, &Tfrm_CodeCheck::weldGroupRequested);
 
     // Inputs first, then the report, then the buttons; the result shows and takes no input.
     QList<QWidget *> order {m_form, m_steel, m_electrode, m_grade};
     order.append(QList<QWidget *>(m_numbers.begin(), m_numbers.end()));
     order.append(QList<QWidget *>(m_switches.begin(), m_switches.end()));
-    order << m_report << m_saveAs << m_print << m_preview << m_close;
+    order << m_report << m_weldGroup << m_saveAs << m_print << m_preview << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     resize(780, 560);

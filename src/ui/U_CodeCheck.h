@@ -57,6 +57,10 @@ public:
     // The print preview of the check sheet.
     void previewSheet();
 
+Q_SIGNALS:
+    // The button of the weld group dialog was pressed.
+    void weldGroupRequested();
+
 private:
     // What a number field refused last, and why.
     struct Refusal
@@ -121,6 +125,7 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_preview = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_weldGroup = nullptr;
 
     std::optional<sheet::CheckCalculation> m_checked;
     std::optional<Refusal> m_refused;

@@ -3,17 +3,22 @@
 // code check dialog with the worked example of the welds note (two fillet welds, Q235 and E43,
 // parts 10 and 12, hf 8, 200 long, 300 kN along them).
 //
-//     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3] [--check 1]
+//     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3] [--check 1] [--group 1]
 //                         [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]
 //
 // --sheet saves the dialog's check sheet too, in the format of its extension. --field types
 // TEXT into the dialog's field of that object name (edt_N=9999999999999999) after the example,
 // and --size resizes the dialog, so that its extremes can be looked at.
+//
+// --group 1 shows the weld group dialog instead, as it opens: a bracket plate lapped on a
+// column and welded on three sides, under a force at x = 350 mm (torsion in the welds);
+// --field and --size act on it as on the check dialog.
 
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinData.h"
 #include "ui/U_CodeCheck.h"
 #include "ui/U_Main.h"
+#include "ui/U_WeldGroup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,15 +35,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args[1].startsWith(QLatin1Char('-'))) {
-        std::fprintf(
-            stderr,
-            "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N] [--check 1]\n"
-            "       [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]\n");
+        std::fprintf(stderr,
+                     "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N] [--check "
+                     "1] [--group 1]\n"
+                     "       [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]\n");
         return 2;
     }
     QString skin;
     int form = 0;
     bool codeCheck = false;
+    bool weldGroup = false;
     QString sheetFile;
     QStringList fields;
     QSize size;
@@ -49,6 +55,8 @@ int main(int argc, char **argv)
             form = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--check"))
             codeCheck = args[i + 1] != QLatin1String("0");
+        else if (args[i] == QLatin1String("--group"))
+            weldGroup = args[i + 1] != QLatin1String("0");
         else if (args[i] == QLatin1String("--sheet"))
             sheetFile = args[i + 1];
         else if (args[i] == QLatin1String("--field"))
@@ -74,7 +82,21 @@ int main(int argc, char **argv)
     window.BtnOk->click();
     QCoreApplication::processEvents();
     QWidget *shown = &window;
-    if (codeCheck) {
+    if (weldGroup) {
+        Tfrm_WeldGroup *dialog = window.openWeldGroup();
+        for (const QString &field : fields) {
+            auto *edit = dialog->findChild<QLineEdit *>(field.section(u'=', 0, 0));
+            if (!edit) {
+                std::fprintf(stderr, "jointrix-screenshot: no field %s\n", qPrintable(field));
+                return 2;
+            }
+            edit->setText(field.section(u'=', 1));
+        }
+        if (size.isValid())
+            dialog->resize(size);
+        QCoreApplication::processEvents();
+        shown = dialog;
+    } else if (codeCheck) {
         check::CheckInput example;
         example.form = weld::Form::DoubleFillet;
         example.t1 = 10;
