@@ -293,6 +293,8 @@ void Tfrm_CodeCheck::buildControls()
     m_preview = button(QStringLiteral("打印预览(&R)…"), "BtnPreview");
     m_close = button(QStringLiteral("关闭(&C)"), "BtnClose");
     m_weldGroup = button(QStringLiteral("焊缝群…"), "BtnWeldGroup");
+    // Ctrl+G as in the window, for the window's shortcut does not reach this dialog.
+    m_weldGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_weldGroup);
     buttons->addWidget(m_status, 1);

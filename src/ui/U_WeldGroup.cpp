@@ -296,6 +296,30 @@ QString reasonOf(const group::Error &error, check::Steel steel)
     return QStringLiteral("不能验算：") + QString::fromStdString(m);
 }
 
+// What is wrong with a line of a file of welds, in the dialog's words.
+QString lineReason(const std::string &what)
+{
+    const auto has
+        = [&what](std::string_view part) { return what.find(part) != std::string::npos; };
+    // "x2 'zz' is not a number": the cell's name first.
+    const QString name = QString::fromStdString(what.substr(0, what.find(' ')));
+    if (has("is not a finite number"))
+        return name + QStringLiteral(" 不是有限数值");
+    if (has("is not a number"))
+        return name + QStringLiteral(" 不是数值");
+    if (has("cells"))
+        return QStringLiteral("应有 5 个数");
+    if (has("the header is not"))
+        return QStringLiteral("表头应为 %1").arg(latin(group::WeldsHeader));
+    if (has("more than"))
+        return QStringLiteral("焊缝最多 %1 条").arg(group::MaxWelds);
+    if (has("zero length"))
+        return QStringLiteral("焊缝长度为 0");
+    if (has("is outside"))
+        return QStringLiteral("hf 应大于 0 且不大于 %1 mm").arg(num(group::MaxHf));
+    return QString::fromStdString(what);
+}
+
 // A file of welds that could not be read, in the dialog's words.
 QString fileReason(const group::Error &error)
 {
@@ -309,9 +333,13 @@ QString fileReason(const group::Error &error)
         return QStringLiteral("第一行应为 %1").arg(latin(group::WeldsHeader));
     if (has("no weld after"))
         return QStringLiteral("文件中没有焊缝");
-    if (m.starts_with("line "))
-        return QStringLiteral("第 %1 行有误（%2）")
-            .arg(numberAfter(m, "line "), QString::fromStdString(m.substr(m.find(": ") + 2)));
+    const std::size_t line = m.find("line ");
+    if (line != std::string::npos) {
+        const std::size_t colon = m.find(": ", line);
+        return QStringLiteral("第 %1 行 %2")
+            .arg(numberAfter(m, "line "),
+                 colon == std::string::npos ? QString() : lineReason(m.substr(colon + 2)));
+    }
     return QString::fromStdString(m);
 }
 
@@ -685,7 +713,13 @@ Tfrm_WeldGroup::Tfrm_WeldGroup(QWidget *parent)
     update();
 }
 
-Tfrm_WeldGroup::~Tfrm_WeldGroup() = default;
+Tfrm_WeldGroup::~Tfrm_WeldGroup()
+{
+    // QDialog hides the dialog after this: an editor of the welds' table then commits its
+    // text, and nothing of this class is there to take it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 void Tfrm_WeldGroup::buildControls()
 {
