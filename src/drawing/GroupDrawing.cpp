@@ -179,7 +179,10 @@ public:
             alignment = Qt::AlignLeft | Qt::AlignVCenter;
         else if (dx < 0)
             alignment = Qt::AlignRight | Qt::AlignVCenter;
-        text(line.center() + QPointF(dx, -dy) * (0.8 * m_unit), label, alignment);
+        // Beside a vertical line the text sits high, clear of the x axis and of forces through
+        // the middle.
+        const QPointF at = dx != 0 ? line.pointAt(x1 == x2 && y2 > y1 ? 0.8 : 0.2) : line.center();
+        text(at + QPointF(dx, -dy) * (0.8 * m_unit), label, alignment);
     }
 
     void centroid(double x, double y, const Extent &extent)
@@ -193,20 +196,30 @@ public:
         m_scene.axes.emplace_back(left, right);
         m_scene.axes.emplace_back(bottom, top);
         text(right, QStringLiteral("x"), Qt::AlignLeft | Qt::AlignVCenter);
-        text(top, QStringLiteral("y"), Qt::AlignHCenter | Qt::AlignBottom);
+        // At the foot of the axis, so that dimensions over the top have the room.
+        text(bottom, QStringLiteral("y"), Qt::AlignHCenter | Qt::AlignTop);
     }
 
     void governing(double x, double y, const QString &label)
     {
         const QPointF p = at(x, y);
         m_scene.governing = p;
-        const QPointF towardsMiddle = m_scene.frame.center() - p;
-        // The text goes to the side away from the middle, where the drawing is thinnest.
-        const int horizontal = towardsMiddle.x() > 0 ? Qt::AlignRight : Qt::AlignLeft;
-        const int vertical = towardsMiddle.y() > 0 ? Qt::AlignBottom : Qt::AlignTop;
-        const QPointF offset((horizontal == Qt::AlignRight ? -1 : 1) * 2 * m_unit,
-                             (vertical == Qt::AlignBottom ? -1 : 1) * 2 * m_unit);
-        text(p + offset, label, horizontal | vertical);
+        // The text goes into the frame's corner nearest the point, in the margin the drawing
+        // leaves free, with a leader to the mark.
+        const QRectF &frame = m_scene.frame;
+        const bool left = p.x() <= frame.center().x();
+        const bool up = p.y() <= frame.center().y();
+        const QPointF corner(left ? frame.left() + m_unit : frame.right() - m_unit,
+                             up ? frame.top() + m_unit : frame.bottom() - m_unit);
+        const int alignment
+            = (left ? Qt::AlignLeft : Qt::AlignRight) | (up ? Qt::AlignTop : Qt::AlignBottom);
+        text(corner, label, alignment);
+        const QRectF box = labelRect(m_scene.labels.back(), m_scene.textSize);
+        const QPointF end(left ? box.right() : box.left(), up ? box.bottom() : box.top());
+        const QLineF leader(p, end);
+        // From the mark's circle, not its middle.
+        m_scene.leader = QLineF(
+            leader.pointAt(std::min(1.0, 1.8 * m_unit / std::max(leader.length(), 1e-9))), end);
     }
 
     // A text at `anchor`, moved into the frame where its box would leave it.
@@ -496,10 +509,10 @@ GroupScene sceneOf(const group::ButtRequest &request, const group::ButtResult &r
     const double bottom = s.yBottom;
     const double height = top - bottom;
     // The diagrams beside the section, as wide as the flange: σ, then τ.
-    const double gap = 0.35 * std::max(d.b, height * 0.5);
-    const double sigmaX = d.b / 2 + gap;
-    const double tauX = sigmaX + d.b / 2 + gap;
     const double wide = std::max(d.b / 2, height * 0.2);
+    const double gap = 0.3 * std::max(d.b, height * 0.5);
+    const double sigmaX = d.b / 2 + wide + gap;
+    const double tauX = sigmaX + wide + gap;
 
     Extent extent;
     extent.add(-d.b / 2, bottom);
@@ -567,8 +580,15 @@ GroupScene sceneOf(const group::ButtRequest &request, const group::ButtResult &r
 
     // τ over the web's weld: through its values at the junctions and at the neutral axis.
     std::vector<std::pair<double, double>> taus;
-    for (const auto name : {group::ButtPointName::BottomJunction, group::ButtPointName::Neutral,
-                            group::ButtPointName::TopJunction}) {
+    // A T's web ends at the bottom fibre, where τ is that point's.
+    const auto web
+        = {point(group::ButtPointName::BottomJunction) != nullptr
+               ? group::ButtPointName::BottomJunction
+               : group::ButtPointName::Bottom,
+           group::ButtPointName::Neutral,
+           point(group::ButtPointName::TopJunction) != nullptr ? group::ButtPointName::TopJunction
+                                                               : group::ButtPointName::Top};
+    for (const auto name : web) {
         if (const group::ButtPoint *p = point(name))
             taus.emplace_back(p->y, p->tau);
     }
@@ -781,6 +801,8 @@ void paint(QPainter &painter, const QRectF &frame, const GroupScene &scene)
         painter.setPen(QPen(MarkColour, 1.8));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(*scene.governing, 1.8 * unit, 1.8 * unit);
+        if (scene.leader)
+            painter.drawLine(*scene.leader);
     }
     QFont font;
     font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("宋体")});

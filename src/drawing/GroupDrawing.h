@@ -98,6 +98,7 @@ struct GroupScene
     std::vector<Arrow> arrows;
     std::vector<Arc> arcs;
     std::optional<QPointF> governing; // the governing point, circled
+    std::optional<QLineF> leader; // from the mark to its text in a corner of the frame
     std::vector<Dimension> dimensions;
     std::vector<Label> labels; // every text: loads', marks', dimensions', welds'
     double textSize = 12; // the labels' pixel size in the frame's units

@@ -56,6 +56,8 @@ QString outside(const GroupScene &scene)
     }
     for (const drawing::Dimension &d : scene.dimensions)
         faults << polygon({d.line.p1(), d.line.p2()}, QStringLiteral("dimension ") + d.text);
+    if (scene.leader)
+        faults << polygon({scene.leader->p1(), scene.leader->p2()}, QStringLiteral("the leader"));
     for (const QLineF &axis : scene.axes)
         faults << polygon({axis.p1(), axis.p2()}, QStringLiteral("an axis"));
     for (const drawing::Label &label : scene.labels) {
