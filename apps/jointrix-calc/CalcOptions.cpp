@@ -98,7 +98,7 @@ QString readGroupOutput(Options &options, const QString &file, bool formatGiven)
         }
         return {};
     }
-    const QString error = readSheetOutput(options, formatGiven);
+    QString error = readSheetOutput(options, formatGiven);
     if (!options.sheetFormat) {
         return invalidValue(file, QStringLiteral("output"))
             + QLatin1String(" (a file name ending in .pdf, .odt, .html, .txt or .png)");
