@@ -108,6 +108,8 @@ private Q_SLOTS:
     void badInput();
     void sameInEveryLocale();
     void help();
+    void picture_data();
+    void picture();
 
 private:
     QTemporaryDir m_dir;
@@ -381,8 +383,11 @@ void TestCliGroup::badInput_data()
         {"'--electrode'", "'--group butt-i'"});
     row("the single check with a group", workedPlate() << QStringLiteral("--check"),
         {"'--check'", "'--group plate'"});
-    row("a sheet file for a group", with(workedPlate(), "--output", "g.pdf"),
-        {"'--output'", "'--group plate'"});
+    row("an output of no known format", with(workedPlate(), "--output", "g.docx"),
+        {"'g.docx' for option '--output'", ".png"});
+    row("a format besides an output",
+        with(with(workedPlate(), "--output", "g.png"), "--format", "json"),
+        {"'--format'", "'--output'"});
     row("a group's option without --group", args({"--moment", "5"}), {"'--moment'", "'--group'"});
     row("a dimension missing", with(workedPlate(), "--l", ""),
         {"'--l' is required", "'--group plate'"});
@@ -475,6 +480,47 @@ void TestCliGroup::badInput()
     for (const QString &part : named)
         QVERIFY2(lines[0].contains(part), qPrintable(lines[0]));
     QCOMPARE(lines[1], HelpPointer);
+}
+
+void TestCliGroup::picture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::newRow("plate") << workedPlate() << 0;
+    QTest::newRow("i-section, failing") << workedISection() << 4;
+    QTest::newRow("angles") << workedAngles() << 0;
+    QTest::newRow("butt-i") << buttI() << 0;
+    QTest::newRow("oblique") << oblique() << 0;
+}
+
+// --output FILE.png: the drawing as a PNG of 1600 × 1200, nothing on the standard output, the
+// status the check's; a file that cannot be written is status 3 with its reason.
+void TestCliGroup::picture()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    const QString path = m_dir.filePath(QStringLiteral("group.png"));
+    QFile::remove(path);
+    const Run run = runCalc(arguments << QStringLiteral("--output") << path);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, status);
+    QFile png(path);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray head = png.read(24);
+    QVERIFY(head.startsWith("\x89PNG\r\n\x1a\n"));
+    const auto big = [&head](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16)
+            | (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    QCOMPARE(big(16), 1600u);
+    QCOMPARE(big(20), 1200u);
+
+    const Run unwritable = runCalc(with(arguments, "--output", "/nonexistent/group.png"));
+    QCOMPARE(unwritable.exitCode, 3);
+    QVERIFY2(unwritable.err.startsWith(
+                 QStringLiteral("jointrix-calc: cannot write '/nonexistent/group.png'")),
+             qPrintable(unwritable.err));
 }
 
 // A German locale changes nothing: the inputs are read and every number written with a full
