@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using crashlog::guarded;
 using group::Kind;
@@ -69,6 +70,7 @@ struct Shown
     QString required; // the smallest passing leg, or the angle's lengths
     QList<QPair<QString, QString>> fill; // what the button puts into which field
     group::ReportLines report;
+    std::function<drawing::GroupScene(const QRectF &)> scene; // laid out for a frame
 };
 
 } // namespace weldgroup
@@ -419,6 +421,7 @@ Shown filletShown(const group::FilletRequest &request, const group::FilletResult
                              .arg(group::MaxRequiredHf);
     }
     shown.report = group::reportLines(request, r, weldsFile);
+    shown.scene = [request, r](const QRectF &frame) { return drawing::sceneOf(request, r, frame); };
     return shown;
 }
 
@@ -476,6 +479,7 @@ Shown angleShown(const group::AngleInput &input, const group::AngleResult &r)
         shown.fill.clear();
     }
     shown.report = group::reportLines(input, r);
+    shown.scene = [input, r](const QRectF &frame) { return drawing::sceneOf(input, r, frame); };
     return shown;
 }
 
@@ -524,6 +528,7 @@ Shown buttShown(const group::ButtRequest &request, const group::ButtResult &r)
     shown.ok = r.ok;
     shown.required = QStringLiteral("对接焊缝与母材等强，无焊脚尺寸");
     shown.report = group::reportLines(request, r);
+    shown.scene = [request, r](const QRectF &frame) { return drawing::sceneOf(request, r, frame); };
     return shown;
 }
 
@@ -552,6 +557,7 @@ Shown obliqueShown(const group::ButtRequest &request, const group::ObliqueResult
     shown.ok = r.ok;
     shown.required = QStringLiteral("对接焊缝与母材等强，无焊脚尺寸");
     shown.report = group::reportLines(request, r);
+    shown.scene = [request, r](const QRectF &frame) { return drawing::sceneOf(request, r, frame); };
     return shown;
 }
 
@@ -776,7 +782,7 @@ void Tfrm_WeldGroup::buildControls()
     order << m_useRequired << m_report << m_saveAs << m_print << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    resize(1180, 860);
+    resize(1320, 880);
 }
 
 QWidget *Tfrm_WeldGroup::buildTemplates()
@@ -970,8 +976,8 @@ QWidget *Tfrm_WeldGroup::buildResult()
     numbersLayout->addWidget(m_governing);
     numbersLayout->addStretch(1);
     auto *head = new QHBoxLayout;
-    head->addWidget(m_drawing, 1);
-    head->addWidget(numbers, 1);
+    head->addWidget(m_drawing, 3);
+    head->addWidget(numbers, 2);
 
     const auto table = [result](const char *name) {
         auto *tree = new QTreeWidget(result);
@@ -1020,9 +1026,17 @@ QWidget *Tfrm_WeldGroup::buildResult()
     required->addWidget(m_required, 1);
     required->addWidget(m_useRequired);
 
-    layout->addLayout(head, 2);
-    layout->addWidget(m_weldResults, 1);
-    layout->addWidget(m_rules, 1);
+    // The tables with room for a few rows each, scrolling beyond: the drawing takes the rest.
+    for (auto [tree, rows] : {std::pair {m_weldResults, 5}, std::pair {m_rules, 7}}) {
+        auto *sample = new QTreeWidgetItem(tree, {QStringLiteral("规则")});
+        const int rowHeight = tree->sizeHintForRow(0);
+        delete sample;
+        tree->setFixedHeight(tree->header()->sizeHint().height() + rows * rowHeight
+                             + 2 * tree->frameWidth());
+    }
+    layout->addLayout(head, 1);
+    layout->addWidget(m_weldResults);
+    layout->addWidget(m_rules);
     layout->addLayout(summary);
     layout->addLayout(required);
     return result;
@@ -1461,6 +1475,7 @@ void Tfrm_WeldGroup::showNoResult(const QHash<QString, QString> &reasons)
     for (QLabel *label : {m_section, m_actions, m_governing, m_verdict, m_utilisation, m_required})
         label->clear();
     m_bar->setValue(0);
+    m_drawing->clear();
     m_weldResults->clear();
     m_rules->clear();
     m_useRequired->setEnabled(false);
@@ -1471,6 +1486,7 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
     m_shown = std::make_unique<Shown>(shown);
     check::writeLines(m_reportView.get(), shown.report);
     showReportFromTop();
+    m_drawing->setLayout(shown.scene);
     m_section->setText(shown.section);
     m_actions->setText(shown.actions);
     m_governing->setText(shown.governing);
@@ -1481,6 +1497,7 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
         new QTreeWidgetItem(m_weldResults, cells);
 
     m_rules->clear();
+    QTreeWidgetItem *firstFailing = nullptr;
     for (const RuleRow &rule : shown.rules) {
         auto *item = new QTreeWidgetItem(
             m_rules,
@@ -1488,7 +1505,12 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
              rule.ok ? QStringLiteral("✓ 满足") : QStringLiteral("✗ 不满足")});
         item->setForeground(5, rule.ok ? Good : Bad);
         item->setData(5, Qt::UserRole, rule.ok);
+        // The first rule that fails is in view, wherever it comes in the list.
+        if (!rule.ok && !firstFailing)
+            firstFailing = item;
     }
+    if (firstFailing)
+        m_rules->scrollToItem(firstFailing);
 
     m_verdict->setText(shown.ok ? QStringLiteral("满足") : QStringLiteral("不满足"));
     setTextColour(m_verdict, shown.ok ? Good : Bad);

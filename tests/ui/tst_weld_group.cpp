@@ -2,6 +2,7 @@
 #include "group/Angle.h"
 #include "group/Templates.h"
 #include "platform/dialogs/Dialogs.h"
+#include "ui/GroupDrawingView.h"
 #include "ui/RichEdit.h"
 #include "ui/U_CodeCheck.h"
 #include "ui/U_Main.h"
@@ -75,6 +76,7 @@ void choose(Tfrm_WeldGroup *dialog, group::Kind kind)
 bool showsNoResult(const Tfrm_WeldGroup *dialog)
 {
     return !dialog->hasResult() && control<QLabel>(dialog, u"lbl_Verdict"_s)->text().isEmpty()
+        && !control<GroupDrawingView>(dialog, u"img_Drawing"_s)->scene()
         && control<QTreeWidget>(dialog, u"tbl_Rules"_s)->topLevelItemCount() == 0
         && control<QTreeWidget>(dialog, u"tbl_WeldResults"_s)->topLevelItemCount() == 0
         && !control<QPushButton>(dialog, u"BtnUseRequired"_s)->isEnabled()
@@ -192,8 +194,13 @@ void TestWeldGroup::templateShowsItsFields()
         QVERIFY2(control<QWidget>(dialog, name)->isVisibleTo(dialog), qPrintable(name));
     for (const QString &name : hidden)
         QVERIFY2(!control<QWidget>(dialog, name)->isVisibleTo(dialog), qPrintable(name));
-    // Every template opens on inputs that give a result.
+    // Every template opens on inputs that give a result, drawn in the frame it has.
     QVERIFY(dialog->hasResult());
+    const auto *view = control<GroupDrawingView>(dialog, u"img_Drawing"_s);
+    const std::optional<drawing::GroupScene> scene = view->scene();
+    QVERIFY(scene);
+    QVERIFY(!scene->bands.empty() || !scene->shapes.empty());
+    QCOMPARE(scene->frame, QRectF(view->contentsRect()).adjusted(2, 2, -2, -2));
     QVERIFY(control<QTreeWidget>(dialog, u"tbl_Rules"_s)->topLevelItemCount() > 0);
     QVERIFY(control<QTextEdit>(dialog, u"txt_Report"_s)->toPlainText().contains(u"GB 50017-2017"));
 }
