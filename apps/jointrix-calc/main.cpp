@@ -11,6 +11,7 @@
 #include "platform/cmdline/CmdLine.h"
 #include "platform/savefile/SaveFile.h"
 #include "sheet/CheckSheet.h"
+#include "sheet/GroupSheet.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -181,15 +182,21 @@ bool savePicture(const calccli::GroupRun &group, const QString &fileName)
 // whether it holds.
 int runGroup(const calccli::GroupRun &group, const calccli::Options &options)
 {
+    const int verdict = group.ok() ? ExitComplete : ExitCheckFailed;
     if (options.groupPicture)
-        return savePicture(group, options.output) ? (group.ok() ? ExitComplete : ExitCheckFailed)
-                                                  : ExitWriteError;
+        return savePicture(group, options.output) ? verdict : ExitWriteError;
+    if (options.sheetFormat) {
+        const sheet::GroupCalculation calculation {group.kind, group.request, group.weldsFile,
+                                                   group.result, QDateTime::currentDateTime()};
+        return saveSheet(*sheet::makeGroupDocument(calculation), options) ? verdict
+                                                                          : ExitWriteError;
+    }
     const QString text = options.format == calccli::Format::Json
         ? QString::fromStdString(calccli::groupJson(group))
         : calccli::groupText(group);
     if (!cmdline::writeOut(text))
         return ExitWriteError;
-    return group.ok() ? ExitComplete : ExitCheckFailed;
+    return verdict;
 }
 
 int run(const calccli::Options &options)
