@@ -244,13 +244,13 @@ int main(int argc, char **argv)
     const calccli::Parsed parsed = calccli::parseOptions(QCoreApplication::arguments());
     if (const auto status = cmdline::endWithoutRun(parsed, ExitUsage, ExitWriteError))
         return *status;
+    // A group's picture and its sheet, whose document holds the drawing in every format.
     const bool drawn = parsed.options.group
-        && (parsed.options.groupPicture
-            || (parsed.options.sheetFormat && parsed.options.sheetFormat != sheet::Format::Text));
+        && (parsed.options.groupPicture || parsed.options.sheetFormat.has_value());
     if (parsed.options.sheetFormat == sheet::Format::Pdf || drawn) {
         // A PDF embeds its fonts, and fonts need a GUI application: on the offscreen platform,
         // whatever the user's settings name, since nothing is ever shown. So does a group's
-        // drawing, which its picture and its sheets but the text show.
+        // drawing.
         app.reset();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // A GUI application wants a private runtime folder and warns when the environment
