@@ -105,9 +105,12 @@ GroupCalculation custom(int welds)
 {
     group::FilletRequest request;
     request.kind = group::Kind::Custom;
-    for (int i = 0; i < welds; ++i)
-        request.welds.push_back(
-            {(i % 4) * 100.0, (i / 4) * 60.0, (i % 4) * 100.0 + 80, (i / 4) * 60.0, 6});
+    // Four welds a row, rows 60 apart.
+    for (int i = 0; i < welds; ++i) {
+        const double x = (i % 4) * 100.0;
+        const double y = double(i / 4) * 60;
+        request.welds.push_back({x, y, x + 80, y, 6});
+    }
     request.dims.t1 = request.dims.t2 = 10;
     request.loads.normal = 50;
     request.loads.shear = 100;
