@@ -11,6 +11,7 @@
 #include "platform/cmdline/CmdLine.h"
 #include "platform/savefile/SaveFile.h"
 #include "sheet/CheckSheet.h"
+#include "sheet/GroupSheet.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -181,15 +182,21 @@ bool savePicture(const calccli::GroupRun &group, const QString &fileName)
 // whether it holds.
 int runGroup(const calccli::GroupRun &group, const calccli::Options &options)
 {
+    const int verdict = group.ok() ? ExitComplete : ExitCheckFailed;
     if (options.groupPicture)
-        return savePicture(group, options.output) ? (group.ok() ? ExitComplete : ExitCheckFailed)
-                                                  : ExitWriteError;
+        return savePicture(group, options.output) ? verdict : ExitWriteError;
+    if (options.sheetFormat) {
+        const sheet::GroupCalculation calculation {group.kind, group.request, group.weldsFile,
+                                                   group.result, QDateTime::currentDateTime()};
+        return saveSheet(*sheet::makeGroupDocument(calculation), options) ? verdict
+                                                                          : ExitWriteError;
+    }
     const QString text = options.format == calccli::Format::Json
         ? QString::fromStdString(calccli::groupJson(group))
         : calccli::groupText(group);
     if (!cmdline::writeOut(text))
         return ExitWriteError;
-    return group.ok() ? ExitComplete : ExitCheckFailed;
+    return verdict;
 }
 
 int run(const calccli::Options &options)
@@ -237,13 +244,13 @@ int main(int argc, char **argv)
     const calccli::Parsed parsed = calccli::parseOptions(QCoreApplication::arguments());
     if (const auto status = cmdline::endWithoutRun(parsed, ExitUsage, ExitWriteError))
         return *status;
+    // A group's picture and its sheet, whose document holds the drawing in every format.
     const bool drawn = parsed.options.group
-        && (parsed.options.groupPicture
-            || (parsed.options.sheetFormat && parsed.options.sheetFormat != sheet::Format::Text));
+        && (parsed.options.groupPicture || parsed.options.sheetFormat.has_value());
     if (parsed.options.sheetFormat == sheet::Format::Pdf || drawn) {
         // A PDF embeds its fonts, and fonts need a GUI application: on the offscreen platform,
         // whatever the user's settings name, since nothing is ever shown. So does a group's
-        // drawing, which its picture and its sheets but the text show.
+        // drawing.
         app.reset();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // A GUI application wants a private runtime folder and warns when the environment

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList args(std::initializer_list<const char *> list)
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void help();
     void picture_data();
     void picture();
+    void sheet_data();
+    void sheet();
 
 private:
     QTemporaryDir m_dir;
@@ -520,6 +524,52 @@ void TestCliGroup::picture()
     QCOMPARE(unwritable.exitCode, 3);
     QVERIFY2(unwritable.err.startsWith(
                  QStringLiteral("jointrix-calc: cannot write '/nonexistent/group.png'")),
+             qPrintable(unwritable.err));
+}
+
+void TestCliGroup::sheet_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("status");
+    for (const char *extension : {"txt", "html", "odt", "pdf"}) {
+        QTest::addRow("plate, %s", extension)
+            << workedPlate() << QString::fromLatin1(extension) << 0;
+        QTest::addRow("i-section failing, %s", extension)
+            << workedISection() << QString::fromLatin1(extension) << 4;
+    }
+    QTest::newRow("angles, txt") << workedAngles() << u"txt"_s << 0;
+    QTest::newRow("butt-i, txt") << buttI() << u"txt"_s << 0;
+}
+
+// --output FILE with a sheet's extension: the group sheet in that format, nothing on the
+// standard output, the check's status; the text form reads the report's verdict; a file that
+// cannot be written is status 3.
+void TestCliGroup::sheet()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, extension);
+    QFETCH(int, status);
+    const QString path = m_dir.filePath(u"group."_s + extension);
+    QFile::remove(path);
+    const Run run = runCalc(QStringList(arguments) << u"--output"_s << path);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, status);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (extension == u"pdf"_s)
+        QVERIFY(content.startsWith("%PDF"));
+    else if (extension == u"odt"_s)
+        QVERIFY(content.startsWith("PK"));
+    else if (extension == u"txt"_s)
+        QVERIFY(QString::fromUtf8(content).contains(status == 0 ? u"验算结论：满足"_s
+                                                                : u"验算结论：不满足"_s));
+    const Run unwritable
+        = runCalc(with(arguments, "--output", qPrintable(u"/nonexistent/group."_s + extension)));
+    QCOMPARE(unwritable.exitCode, 3);
+    QVERIFY2(unwritable.err.startsWith(u"jointrix-calc: cannot write"_s),
              qPrintable(unwritable.err));
 }
 
