@@ -7,8 +7,10 @@
 #include "platform/crashlog/CrashLog.h"
 #include "platform/dialogs/Dialogs.h"
 #include "report/uBaseClass.h"
+#include "sheet/GroupSheet.h"
 #include "ui/GroupDrawingView.h"
 #include "ui/NumberField.h"
+#include "ui/SheetFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +73,7 @@ struct Shown
     QList<QPair<QString, QString>> fill; // what the button puts into which field
     group::ReportLines report;
     std::function<drawing::GroupScene(const QRectF &)> scene; // laid out for a frame
+    sheet::GroupCalculation calculation; // for the group sheet
 };
 
 } // namespace weldgroup
@@ -422,6 +425,7 @@ Shown filletShown(const group::FilletRequest &request, const group::FilletResult
     }
     shown.report = group::reportLines(request, r, weldsFile);
     shown.scene = [request, r](const QRectF &frame) { return drawing::sceneOf(request, r, frame); };
+    shown.calculation = {request.kind, request, weldsFile, r, QDateTime::currentDateTime()};
     return shown;
 }
 
@@ -480,6 +484,7 @@ Shown angleShown(const group::AngleInput &input, const group::AngleResult &r)
     }
     shown.report = group::reportLines(input, r);
     shown.scene = [input, r](const QRectF &frame) { return drawing::sceneOf(input, r, frame); };
+    shown.calculation = {group::Kind::Angle, input, QString(), r, QDateTime::currentDateTime()};
     return shown;
 }
 
@@ -529,6 +534,7 @@ Shown buttShown(const group::ButtRequest &request, const group::ButtResult &r)
     shown.required = QStringLiteral("对接焊缝与母材等强，无焊脚尺寸");
     shown.report = group::reportLines(request, r);
     shown.scene = [request, r](const QRectF &frame) { return drawing::sceneOf(request, r, frame); };
+    shown.calculation = {request.kind, request, QString(), r, QDateTime::currentDateTime()};
     return shown;
 }
 
@@ -558,6 +564,7 @@ Shown obliqueShown(const group::ButtRequest &request, const group::ObliqueResult
     shown.required = QStringLiteral("对接焊缝与母材等强，无焊脚尺寸");
     shown.report = group::reportLines(request, r);
     shown.scene = [request, r](const QRectF &frame) { return drawing::sceneOf(request, r, frame); };
+    shown.calculation = {request.kind, request, QString(), r, QDateTime::currentDateTime()};
     return shown;
 }
 
@@ -759,11 +766,17 @@ void Tfrm_WeldGroup::buildControls()
     };
     m_saveAs = button(QStringLiteral("另存为(&A)…"), "BtnSaveAs");
     m_print = button(QStringLiteral("打印(&P)…"), "BtnPrint");
+    m_preview = button(QStringLiteral("打印预览(&R)…"), "BtnPreview");
     m_close = button(QStringLiteral("关闭(&C)"), "BtnClose");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
-    for (QPushButton *b : {m_saveAs, m_print, m_close})
+    for (QPushButton *b : {m_saveAs, m_print, m_preview, m_close})
         buttons->addWidget(b);
+    connect(m_saveAs, &QPushButton::clicked, this, [this] { guarded([this] { saveSheetAs(); }); });
+    connect(m_print, &QPushButton::clicked, this,
+            [this] { guarded([this] { printOrPreview(false); }); });
+    connect(m_preview, &QPushButton::clicked, this,
+            [this] { guarded([this] { printOrPreview(true); }); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 
     auto *layout = new QVBoxLayout(this);
@@ -779,7 +792,7 @@ void Tfrm_WeldGroup::buildControls()
     order << m_welds;
     for (QPushButton *b : m_weldsBox->findChildren<QPushButton *>())
         order << b;
-    order << m_useRequired << m_report << m_saveAs << m_print << m_close;
+    order << m_useRequired << m_report << m_saveAs << m_print << m_preview << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     resize(1320, 880);
@@ -1430,9 +1443,8 @@ void Tfrm_WeldGroup::update()
         showResult(*shown);
     else
         showNoResult(reasons);
-    // The group sheet is not there yet: nothing to save or print.
-    m_saveAs->setEnabled(false);
-    m_print->setEnabled(false);
+    for (QPushButton *b : {m_saveAs, m_print, m_preview})
+        b->setEnabled(m_shown != nullptr);
 }
 
 void Tfrm_WeldGroup::showReasons(const QHash<QString, QString> &reasons)
@@ -1695,4 +1707,29 @@ void Tfrm_WeldGroup::saveWelds()
     m_refused.remove(QStringLiteral("welds"));
     m_weldsFile = QFileInfo(answer->fileName).fileName();
     m_weldsMessage->setText(QString());
+}
+
+const sheet::GroupCalculation *Tfrm_WeldGroup::calculation() const
+{
+    return m_shown ? &m_shown->calculation : nullptr;
+}
+
+void Tfrm_WeldGroup::saveSheetAs()
+{
+    if (!m_shown)
+        return;
+    const sheet::GroupCalculation calculation = m_shown->calculation;
+    m_status->setText(sheetfile::saveAs(
+        this, m_lastSave, QStringLiteral("Jointrix-group.pdf"), QStringLiteral("验算书"),
+        [&calculation] { return sheet::makeGroupDocument(calculation); }));
+}
+
+void Tfrm_WeldGroup::printOrPreview(bool preview)
+{
+    if (!m_shown)
+        return;
+    const auto document = sheet::makeGroupDocument(m_shown->calculation);
+    m_status->setText(sheetfile::print(*document, preview, this)
+                          ? QString()
+                          : QStringLiteral("验算书未能打印。"));
 }

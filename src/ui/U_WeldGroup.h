@@ -1,6 +1,7 @@
 #pragma once
 
 #include "group/Templates.h"
+#include "ui/SheetFile.h"
 
 #include <QDialog>
 #include <QHash>
@@ -23,6 +24,10 @@ class QTableWidget;
 class QTextEdit;
 class QTreeWidget;
 class TReportView;
+
+namespace sheet {
+struct GroupCalculation;
+}
 
 namespace weldgroup {
 struct Shown;
@@ -64,6 +69,14 @@ public:
     // table to one, as the command line reads it; a failure is said below the table.
     void loadWelds();
     void saveWelds();
+
+    // The check on screen as its sheet takes it; nothing while a field is bad.
+    const sheet::GroupCalculation *calculation() const;
+    // Asks for a file name and a format and saves the group sheet there; a failed save is said
+    // beside the buttons.
+    void saveSheetAs();
+    // The print dialog or the print preview of the group sheet.
+    void printOrPreview(bool preview);
 
 private:
     struct Row
@@ -133,10 +146,12 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_saveAs = nullptr;
     QPushButton *m_print = nullptr;
+    QPushButton *m_preview = nullptr;
     QPushButton *m_close = nullptr;
 
     std::unique_ptr<weldgroup::Shown> m_shown;
     QHash<QString, QString> m_refused; // what a field refused last, by option
+    sheetfile::LastSave m_lastSave;
     QString m_weldsFile; // the file the welds were last read from or saved to, by name
     bool m_filling = false; // the fields are being set, not typed
 };

@@ -1,4 +1,6 @@
 #include "../common/LocaleText.h"
+#include "../common/PdfPrinter.h"
+#include "../common/SheetFiles.h"
 #include "group/Angle.h"
 #include "group/Templates.h"
 #include "platform/dialogs/Dialogs.h"
@@ -136,6 +138,7 @@ private Q_SLOTS:
     void weldsFile();
     void requiredButton_data();
     void requiredButton();
+    void sheetSavedAndPrinted();
     void tabOrderTopToBottom();
     void opens_data();
     void opens();
@@ -503,6 +506,36 @@ void TestWeldGroup::requiredButton()
     }
     QVERIFY(dialog->hasResult());
     QCOMPARE(control<QLabel>(dialog, u"lbl_Verdict"_s)->text(), u"满足"_s);
+}
+
+void TestWeldGroup::sheetSavedAndPrinted()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    Tfrm_WeldGroup *const dialog = f.open();
+    QVERIFY(dialog);
+    QVERIFY(dialog->calculation());
+    QList<dialogs::SaveRequest> requests;
+    const dialogs::ScopedSaveHandler answer([&](const dialogs::SaveRequest &request) {
+        requests << request;
+        return dialogs::SaveAnswer {dir.filePath(u"bracket.txt"_s), request.filters.value(0)};
+    });
+    control<QPushButton>(dialog, u"BtnSaveAs"_s)->click();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0].owner.data(), dialog);
+    // The sheet of what is on screen: the bracket's template, its governing η and verdict.
+    const QString text = QString::fromUtf8(readAll(dir.filePath(u"bracket.txt"_s)));
+    QVERIFY2(text.contains(u"三面围焊"_s) && text.contains(localized(u"1.094"_s))
+                 && text.contains(u"不满足"_s),
+             qPrintable(text.left(400)));
+    QVERIFY(control<QLabel>(dialog, u"lbl_Status"_s)->text().isEmpty());
+
+    const QString pdf = dir.filePath(u"printed.pdf"_s);
+    const PdfPrinter printer(pdf);
+    control<QPushButton>(dialog, u"BtnPrint"_s)->click();
+    QCOMPARE(printer.kinds, QList<dialogs::PrintKind> {dialogs::PrintKind::Print});
+    QVERIFY(pdfText(pdf).remove(u' ').contains(u"三面围焊"_s));
+    QVERIFY(f.messages.isEmpty());
 }
 
 void TestWeldGroup::tabOrderTopToBottom()
