@@ -10,6 +10,7 @@
 #include "sheet/GroupSheet.h"
 #include "ui/GroupDrawingView.h"
 #include "ui/NumberField.h"
+#include "ui/ReportText.h"
 #include "ui/SheetFile.h"
 
 #include <QAction>
@@ -736,7 +737,7 @@ Tfrm_WeldGroup::~Tfrm_WeldGroup()
 
 void Tfrm_WeldGroup::buildControls()
 {
-    m_report = new QTextEdit(this);
+    m_report = new reporttext::View(this);
     m_report->setObjectName(QStringLiteral("txt_Report"));
     m_report->setReadOnly(true);
     m_report->setTabChangesFocus(true);
@@ -1328,6 +1329,12 @@ std::optional<std::vector<group::WeldLine>> Tfrm_WeldGroup::readWelds(QString &r
             }
             cells[std::size_t(c)] = *value;
         }
+        if (group::checkLength("hf", cells[4], group::MaxHf)) {
+            reason = QStringLiteral("第 %1 行 hf 应大于 0 且不大于 %2 mm")
+                         .arg(r + 1)
+                         .arg(num(group::MaxHf));
+            return std::nullopt;
+        }
         welds.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
     }
     if (welds.empty())
@@ -1543,6 +1550,7 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
 
 void Tfrm_WeldGroup::showReportFromTop()
 {
+    reporttext::keepNumbersWhole(m_report->document());
     m_report->setTextCursor(QTextCursor(m_report->document()));
     m_report->verticalScrollBar()->setValue(0);
     m_report->horizontalScrollBar()->setValue(0);
@@ -1620,6 +1628,13 @@ bool Tfrm_WeldGroup::pasteWelds(const QString &text)
             return false;
         }
         for (qsizetype c = 0; c < block[r].size(); ++c) {
+            if (block[r][c].trimmed().size() > numberfield::MaxChars) {
+                setWeldsMessage(QStringLiteral("未粘贴：第 %1 行第 %2 格超过 %3 个字符")
+                                    .arg(r + 1)
+                                    .arg(c + 1)
+                                    .arg(numberfield::MaxChars));
+                return false;
+            }
             if (!numberfield::numberOf(block[r][c])) {
                 setWeldsMessage(QStringLiteral("未粘贴：第 %1 行第 %2 格“%3”不是数值")
                                     .arg(r + 1)

@@ -50,6 +50,13 @@ template<typename T> T *control(const QWidget *dialog, const QString &name)
     return found;
 }
 
+// The report as the user reads and copies it: the view keeps numbers whole on their lines with
+// word joiners, which take no room and which a copy leaves out.
+QString report(const QWidget *dialog)
+{
+    return control<QTextEdit>(dialog, u"txt_Report"_s)->toPlainText().remove(QChar(0x2060));
+}
+
 QString message(const QWidget *dialog, const QString &option)
 {
     return control<QLabel>(dialog, u"msg_"_s + QString(option).replace(u'-', u'_'))->text();
@@ -199,13 +206,18 @@ void TestWeldGroup::templateShowsItsFields()
         QVERIFY2(!control<QWidget>(dialog, name)->isVisibleTo(dialog), qPrintable(name));
     // Every template opens on inputs that give a result, drawn in the frame it has.
     QVERIFY(dialog->hasResult());
-    const auto *view = control<GroupDrawingView>(dialog, u"img_Drawing"_s);
-    const std::optional<drawing::GroupScene> scene = view->scene();
+    const auto *drawn = control<GroupDrawingView>(dialog, u"img_Drawing"_s);
+    const std::optional<drawing::GroupScene> scene = drawn->scene();
     QVERIFY(scene);
     QVERIFY(!scene->bands.empty() || !scene->shapes.empty());
-    QCOMPARE(scene->frame, QRectF(view->contentsRect()).adjusted(2, 2, -2, -2));
+    QCOMPARE(scene->frame, QRectF(drawn->contentsRect()).adjusted(2, 2, -2, -2));
     QVERIFY(control<QTreeWidget>(dialog, u"tbl_Rules"_s)->topLevelItemCount() > 0);
-    QVERIFY(control<QTextEdit>(dialog, u"txt_Report"_s)->toPlainText().contains(u"GB 50017-2017"));
+    QVERIFY(report(dialog).contains(u"GB 50017-2017"));
+    // A copy of the report reads as it was written.
+    auto *view = control<QTextEdit>(dialog, u"txt_Report"_s);
+    view->selectAll();
+    view->copy();
+    QCOMPARE(QApplication::clipboard()->text(), report(dialog));
 }
 
 void TestWeldGroup::eachTemplateKeepsItsNumbers()
@@ -268,7 +280,7 @@ void TestWeldGroup::badValue()
     QCOMPARE(dialog->fault(at), reason);
     QCOMPARE(message(dialog, at), reason);
     QVERIFY(showsNoResult(dialog));
-    QVERIFY(control<QTextEdit>(dialog, u"txt_Report"_s)->toPlainText().contains(reason));
+    QVERIFY(report(dialog).contains(reason));
     QCOMPARE(fieldPlaces(dialog), places);
 
     // Put right, the result is back and the reason gone.
@@ -324,10 +336,10 @@ void TestWeldGroup::eitherDecimalSeparator()
     choose(dialog, group::Kind::Plate);
     type(field(dialog, u"moment"_s), u"10.8"_s);
     QVERIFY(dialog->hasResult());
-    const QString withStop = control<QTextEdit>(dialog, u"txt_Report"_s)->toPlainText();
+    const QString withStop = report(dialog);
     type(field(dialog, u"moment"_s), localized(u"10.8"_s));
     QVERIFY(dialog->hasResult());
-    QCOMPARE(control<QTextEdit>(dialog, u"txt_Report"_s)->toPlainText(), withStop);
+    QCOMPARE(report(dialog), withStop);
     QVERIFY(withStop.contains(localized(u"10.8"_s)));
 }
 
@@ -345,6 +357,8 @@ void TestWeldGroup::pastedWelds_data()
         << localized(u"0\t0\t0\t200.5\t6"_s) << 1 << QString();
     QTest::newRow("a word in a cell")
         << u"0\t0\t0\t200\t6\n0\t0\tabc\t200\t6"_s << 0 << u"未粘贴：第 2 行第 3 格“abc”不是数值"_s;
+    QTest::newRow("over-long cell refused whole")
+        << u"0\t0\t0\t12345678901234567\t6"_s << 0 << u"未粘贴：第 1 行第 4 格超过 16 个字符"_s;
     QTest::newRow("six columns") << u"0\t0\t0\t200\t6\t1"_s << 0 << u"未粘贴：第 1 行超出 5 列"_s;
     QTest::newRow("nothing") << u"\n"_s << 0 << u"未粘贴：剪贴板中没有数值"_s;
 }
@@ -402,6 +416,9 @@ void TestWeldGroup::badCell()
     QCOMPARE(dialog->fault(u"welds"_s), u"第 2 行 x2 不是数值"_s);
     QVERIFY(showsNoResult(dialog));
     table->item(1, 2)->setText(u"0"_s);
+    table->item(1, 4)->setText(u"101"_s);
+    QCOMPARE(dialog->fault(u"welds"_s), u"第 2 行 hf 应大于 0 且不大于 100 mm"_s);
+    table->item(1, 4)->setText(u"8"_s);
     table->item(1, 3)->setText(table->item(1, 1)->text());
     QCOMPARE(dialog->fault(u"welds"_s), u"焊缝 1 的长度为 0"_s);
     QVERIFY(showsNoResult(dialog));
