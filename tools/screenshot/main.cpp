@@ -3,8 +3,9 @@
 // code check dialog with the worked example of the welds note (two fillet welds, Q235 and E43,
 // parts 10 and 12, hf 8, 200 long, 300 kN along them).
 //
-//     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3] [--check 1] [--group 1]
-//                         [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]
+//     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3] [--check 1]
+//                         [--group 1] [--template KIND] [--sheet SHEET.pdf]
+//                         [--field NAME=TEXT]... [--size WIDTHxHEIGHT]
 //
 // --sheet saves the dialog's check sheet too, in the format of its extension. --field types
 // TEXT into the dialog's field of that object name (edt_N=9999999999999999) after the example,
@@ -12,6 +13,7 @@
 //
 // --group 1 shows the weld group dialog instead, as it opens: a bracket plate lapped on a
 // column and welded on three sides, under a force at x = 350 mm (torsion in the welds);
+// --template KIND (angle, custom, butt-i, ...) shows another template at its starting inputs;
 // --field and --size act on it as on the check dialog.
 
 #include "platform/skin/SkinButton.h"
@@ -35,16 +37,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2 || args[1].startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr,
-                     "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N] [--check "
-                     "1] [--group 1]\n"
-                     "       [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]\n");
+        std::fprintf(
+            stderr,
+            "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N] [--check 1]\n"
+            "       [--group 1] [--template KIND] [--sheet SHEET.pdf]\n"
+            "       [--field NAME=TEXT]... [--size WIDTHxHEIGHT]\n");
         return 2;
     }
     QString skin;
     int form = 0;
     bool codeCheck = false;
     bool weldGroup = false;
+    QString kind;
     QString sheetFile;
     QStringList fields;
     QSize size;
@@ -57,6 +61,8 @@ int main(int argc, char **argv)
             codeCheck = args[i + 1] != QLatin1String("0");
         else if (args[i] == QLatin1String("--group"))
             weldGroup = args[i + 1] != QLatin1String("0");
+        else if (args[i] == QLatin1String("--template"))
+            kind = args[i + 1];
         else if (args[i] == QLatin1String("--sheet"))
             sheetFile = args[i + 1];
         else if (args[i] == QLatin1String("--field"))
@@ -84,6 +90,14 @@ int main(int argc, char **argv)
     QWidget *shown = &window;
     if (weldGroup) {
         Tfrm_WeldGroup *dialog = window.openWeldGroup();
+        if (!kind.isEmpty()) {
+            const std::optional<group::Kind> chosen = group::kindFromName(kind.toStdString());
+            if (!chosen) {
+                std::fprintf(stderr, "jointrix-screenshot: no template %s\n", qPrintable(kind));
+                return 2;
+            }
+            dialog->setKind(*chosen);
+        }
         for (const QString &field : fields) {
             auto *edit = dialog->findChild<QLineEdit *>(field.section(u'=', 0, 0));
             if (!edit) {
