@@ -140,7 +140,7 @@ public:
         const QPointF tip = tail + QPointF(dx, -dy) * (12 * m_unit);
         m_scene.arrows.push_back({QLineF(tail, tip), label});
         if (!label.isEmpty())
-            text(tip + QPointF(0, -m_unit), label, Qt::AlignHCenter | Qt::AlignBottom);
+            text(tip + QPointF(0, m_unit), label, Qt::AlignRight | Qt::AlignTop);
     }
 
     void outOfPlane(double x, double y, bool towards, const QString &label)
