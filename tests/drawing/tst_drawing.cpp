@@ -187,14 +187,21 @@ void TestDrawing::fillet()
         QVERIFY2(near(band.end1, at(w.x1, w.y1)) && near(band.end2, at(w.x2, w.y2)),
                  qPrintable(QStringLiteral("weld %1 at %2").arg(i).arg(shown(band.end1))));
         QCOMPARE(band.width, std::max(r.welds[i].he * s, drawing::MinBandWidth));
-        // The band's corners lie half its width either side of the weld's line.
+        // The band lies along the weld's line, as wide as the throat: on the line's side away
+        // from the member, or centred on it where there is no member.
         const QLineF line(band.end1, band.end2);
+        double widest = 0;
         for (const QPointF &corner : band.polygon) {
             const QLineF toCorner(band.end1, corner);
-            const double across
-                = std::abs(line.dx() * toCorner.dy() - line.dy() * toCorner.dx()) / line.length();
-            QVERIFY(std::abs(across - band.width / 2) < 1e-6);
+            widest = std::max(widest,
+                              std::abs(line.dx() * toCorner.dy() - line.dy() * toCorner.dx())
+                                  / line.length());
         }
+        QVERIFY(std::abs(widest - band.width) < 1e-6 || std::abs(widest - band.width / 2) < 1e-6);
+        // Beside the member, not over it: the band's far side lies outside the member's outline.
+        const QPointF farSide = (band.polygon[2] + band.polygon[3]) / 2;
+        QVERIFY2(!scene.shapes.back().polygon.containsPoint(farSide, Qt::OddEvenFill),
+                 qPrintable(QStringLiteral("weld %1 over the member").arg(i)));
     }
     for (const group::Point &p : r.points) {
         const drawing::Band &band = scene.bands[std::size_t(p.weld)];
