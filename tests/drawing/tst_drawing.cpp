@@ -224,6 +224,9 @@ void TestDrawing::fillet()
         QCOMPARE(arrow.line.dy() < 0, request.loads.shear > 0);
     }
     QVERIFY(shearDrawn);
+    // The moments turn about the centroid.
+    for (const drawing::Arc &arc : scene.arcs)
+        QVERIFY(near(arc.centre, *scene.centroid));
     QVERIFY2(outside(scene).isEmpty(), qPrintable(outside(scene)));
 }
 
@@ -293,10 +296,19 @@ void TestDrawing::angle()
         QVERIFY(std::abs(line.length() - w.length * s) < 1e-6);
         QCOMPARE(band.eta1, w.force / w.capacity);
         QCOMPARE(band.eta2, band.eta1);
-        // The back weld runs b above the toe's, both from the angle's end.
-        if (w.name == group::AngleWeldName::Back)
-            QVERIFY(std::abs(band.end1.y() - (scene.bands[0].end1.y())) < 1e-6);
     }
+    // The back weld runs b above the toe's, both from the angle's end, and the force acts
+    // along the angle's centroid, k2·b below its back.
+    const double back = scene.bands[0].end1.y();
+    for (std::size_t i = 0; i < checked->welds.size(); ++i) {
+        if (checked->welds[i].name == group::AngleWeldName::Toe)
+            QVERIFY(std::abs(scene.bands[i].end1.y() - (back + input.b * s)) < 1e-6);
+    }
+    QCOMPARE(scene.arrows.size(), std::size_t(1));
+    const QLineF force = scene.arrows[0].line;
+    QVERIFY(std::abs(force.p1().y() - (back + checked->k2 * input.b * s)) < 1e-6);
+    QCOMPARE(force.dy(), 0.0);
+    QCOMPARE(force.dx() > 0, input.normal > 0);
     QVERIFY2(outside(scene).isEmpty(), qPrintable(outside(scene)));
 }
 
