@@ -62,6 +62,31 @@ QPolygonF rect(double left, double bottom, double right, double top)
         {QPointF(left, bottom), QPointF(right, bottom), QPointF(right, top), QPointF(left, top)});
 }
 
+// The side of a line away from the members it borders (1 along its normal in the scene, -1
+// against it, 0 where it borders none or lies inside), probed a little to each side of its
+// middle, in mm.
+double sideOff(double x1, double y1, double x2, double y2, const std::vector<QPolygonF> &members)
+{
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (members.empty() || length == 0)
+        return 0;
+    const QPointF normal(-(y2 - y1) / length, (x2 - x1) / length);
+    const QPointF middle((x1 + x2) / 2, (y1 + y2) / 2);
+    const double probe = std::max(length * 1e-3, 1e-3);
+    const auto inside = [&members](const QPointF &p) {
+        return std::any_of(members.begin(), members.end(), [&p](const QPolygonF &member) {
+            return member.containsPoint(p, Qt::OddEvenFill);
+        });
+    };
+    const bool plus = inside(middle + normal * probe);
+    const bool minus = inside(middle - normal * probe);
+    if (plus == minus)
+        return 0;
+    // The mm normal (-dy, dx) is, y turned down, the scene's (-dy, -dx): the normalVector()
+    // of the scene's direction (dx, -dy) that band() offsets along.
+    return plus ? -1 : 1;
+}
+
 // The scene under construction: the connection's millimetres mapped into the frame alike along
 // x and y (y turned down), centred, with a margin all round for the loads and the texts.
 class Builder
@@ -107,17 +132,23 @@ public:
         m_scene.shapes.push_back({at(mm), fill});
     }
 
+    // A weld's band from (x1, y1) to (x2, y2) mm. A fillet weld lies in the corner outside the
+    // member's face: where one side of the line is inside one of `members` (mm), the band
+    // runs along the line on the other side; otherwise it is centred on the line.
     void band(double x1, double y1, double x2, double y2, double throat, double eta1, double eta2,
-              const QString &label)
+              const QString &label, const std::vector<QPolygonF> &members = {})
     {
         const QPointF p1 = at(x1, y1);
         const QPointF p2 = at(x2, y2);
         const double width = std::max(throat * m_scene.scale, MinBandWidth);
         const QLineF along(p1, p2);
         const QLineF normal = along.normalVector().unitVector();
-        const QPointF n = (normal.p2() - normal.p1()) * (width / 2);
-        m_scene.bands.push_back(
-            {QPolygonF({p1 + n, p2 + n, p2 - n, p1 - n}), p1, p2, width, eta1, eta2, label});
+        const QPointF n = normal.p2() - normal.p1();
+        const double side = sideOff(x1, y1, x2, y2, members);
+        const QPointF near = side == 0 ? -n * (width / 2) : QPointF(0, 0);
+        const QPointF far = side == 0 ? n * (width / 2) : n * (side * width);
+        m_scene.bands.push_back({QPolygonF({p1 + near, p2 + near, p2 + far, p1 + far}), p1, p2,
+                                 width, eta1, eta2, label});
     }
 
     // A force in the plane ending at (x, y) mm, pointing along (dx, dy).
@@ -127,7 +158,8 @@ public:
         const QPointF tail = tip - QPointF(dx, -dy) * (12 * m_unit);
         m_scene.arrows.push_back({QLineF(tail, tip), label});
         if (!label.isEmpty())
-            text(tail, label,
+            // Beside a vertical shaft, not on it.
+            text(tail + QPointF(dx != 0 ? 0 : m_unit, 0), label,
                  dx != 0 ? (dx > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom
                          : Qt::AlignLeft | (dy > 0 ? Qt::AlignTop : Qt::AlignBottom));
     }
@@ -140,7 +172,7 @@ public:
         const QPointF tip = tail + QPointF(dx, -dy) * (12 * m_unit);
         m_scene.arrows.push_back({QLineF(tail, tip), label});
         if (!label.isEmpty())
-            text(tip + QPointF(0, -m_unit), label, Qt::AlignHCenter | Qt::AlignBottom);
+            text(tip + QPointF(0, m_unit), label, Qt::AlignRight | Qt::AlignTop);
     }
 
     void outOfPlane(double x, double y, bool towards, const QString &label)
@@ -419,15 +451,19 @@ GroupScene sceneOf(const group::FilletRequest &request, const group::FilletResul
         extent.add(*request.loads.e, s.y0);
 
     Builder out(extent, frame);
-    for (const auto &[polygon, fill] : shapes)
+    std::vector<QPolygonF> members;
+    for (const auto &[polygon, fill] : shapes) {
         out.shape(polygon, fill);
+        if (fill == Member)
+            members.push_back(polygon);
+    }
     std::vector<double> eta(result.welds.size() * 2, 0);
     for (const group::Point &p : result.points)
         eta[std::size_t(p.weld) * 2 + std::size_t(p.end)] = p.utilisation;
     for (std::size_t i = 0; i < result.welds.size(); ++i) {
         const group::FilletWeld &w = result.welds[i].weld;
         out.band(w.x1, w.y1, w.x2, w.y2, result.welds[i].he, eta[2 * i], eta[2 * i + 1],
-                 QString::number(i));
+                 QString::number(i), members);
     }
     out.centroid(s.x0, s.y0, extent);
     filletLoads(out, request.loads, s.x0, s.y0);
@@ -468,17 +504,17 @@ GroupScene sceneOf(const group::AngleInput &input, const group::AngleResult &res
             + QStringLiteral(" mm");
         switch (w.name) {
         case group::AngleWeldName::Back:
-            out.band(0, b, length, b, w.he, eta, eta, label);
+            out.band(0, b, length, b, w.he, eta, eta, label, {angle});
             out.text(out.at(length / 2, b) - QPointF(0, 2 * out.unit()), label,
                      Qt::AlignHCenter | Qt::AlignBottom);
             break;
         case group::AngleWeldName::Toe:
-            out.band(0, 0, length, 0, w.he, eta, eta, label);
+            out.band(0, 0, length, 0, w.he, eta, eta, label, {angle});
             out.text(out.at(length / 2, 0) + QPointF(0, 2 * out.unit()), label,
                      Qt::AlignHCenter | Qt::AlignTop);
             break;
         case group::AngleWeldName::End:
-            out.band(0, 0, 0, b, w.he, eta, eta, label);
+            out.band(0, 0, 0, b, w.he, eta, eta, label, {angle});
             out.text(out.at(0, b / 2) - QPointF(2 * out.unit(), 0), label,
                      Qt::AlignRight | Qt::AlignVCenter);
             break;

@@ -25,9 +25,10 @@ class QPainter;
 namespace drawing {
 
 // A weld as a band along its calculated length: as wide as its throat at the drawing's scale
-// (never thinner than MinBandWidth, so that a long group's welds still show), with its
-// utilisation at each end; paint() fills it with the gradient of utilisationColour() from one
-// end to the other.
+// (never thinner than MinBandWidth, so that a long group's welds still show), beside the
+// member's face on the side away from the member (centred on the weld's line where no member
+// is drawn: a custom group, a butt weld), with its utilisation at each end; paint() fills it
+// with the gradient of utilisationColour() from one end to the other.
 struct Band
 {
     QPolygonF polygon; // four corners

@@ -187,14 +187,21 @@ void TestDrawing::fillet()
         QVERIFY2(near(band.end1, at(w.x1, w.y1)) && near(band.end2, at(w.x2, w.y2)),
                  qPrintable(QStringLiteral("weld %1 at %2").arg(i).arg(shown(band.end1))));
         QCOMPARE(band.width, std::max(r.welds[i].he * s, drawing::MinBandWidth));
-        // The band's corners lie half its width either side of the weld's line.
+        // The band lies along the weld's line, as wide as the throat: on the line's side away
+        // from the member, or centred on it where there is no member.
         const QLineF line(band.end1, band.end2);
+        double widest = 0;
         for (const QPointF &corner : band.polygon) {
             const QLineF toCorner(band.end1, corner);
-            const double across
-                = std::abs(line.dx() * toCorner.dy() - line.dy() * toCorner.dx()) / line.length();
-            QVERIFY(std::abs(across - band.width / 2) < 1e-6);
+            widest = std::max(widest,
+                              std::abs(line.dx() * toCorner.dy() - line.dy() * toCorner.dx())
+                                  / line.length());
         }
+        QVERIFY(std::abs(widest - band.width) < 1e-6 || std::abs(widest - band.width / 2) < 1e-6);
+        // Beside the member, not over it: the band's far side lies outside the member's outline.
+        const QPointF farSide = (band.polygon[2] + band.polygon[3]) / 2;
+        QVERIFY2(!scene.shapes.back().polygon.containsPoint(farSide, Qt::OddEvenFill),
+                 qPrintable(QStringLiteral("weld %1 over the member").arg(i)));
     }
     for (const group::Point &p : r.points) {
         const drawing::Band &band = scene.bands[std::size_t(p.weld)];
@@ -217,6 +224,9 @@ void TestDrawing::fillet()
         QCOMPARE(arrow.line.dy() < 0, request.loads.shear > 0);
     }
     QVERIFY(shearDrawn);
+    // The moments turn about the centroid.
+    for (const drawing::Arc &arc : scene.arcs)
+        QVERIFY(near(arc.centre, *scene.centroid));
     QVERIFY2(outside(scene).isEmpty(), qPrintable(outside(scene)));
 }
 
@@ -286,10 +296,19 @@ void TestDrawing::angle()
         QVERIFY(std::abs(line.length() - w.length * s) < 1e-6);
         QCOMPARE(band.eta1, w.force / w.capacity);
         QCOMPARE(band.eta2, band.eta1);
-        // The back weld runs b above the toe's, both from the angle's end.
-        if (w.name == group::AngleWeldName::Back)
-            QVERIFY(std::abs(band.end1.y() - (scene.bands[0].end1.y())) < 1e-6);
     }
+    // The back weld runs b above the toe's, both from the angle's end, and the force acts
+    // along the angle's centroid, k2·b below its back.
+    const double back = scene.bands[0].end1.y();
+    for (std::size_t i = 0; i < checked->welds.size(); ++i) {
+        if (checked->welds[i].name == group::AngleWeldName::Toe)
+            QVERIFY(std::abs(scene.bands[i].end1.y() - (back + input.b * s)) < 1e-6);
+    }
+    QCOMPARE(scene.arrows.size(), std::size_t(1));
+    const QLineF force = scene.arrows[0].line;
+    QVERIFY(std::abs(force.p1().y() - (back + checked->k2 * input.b * s)) < 1e-6);
+    QCOMPARE(force.dy(), 0.0);
+    QCOMPARE(force.dx() > 0, input.normal > 0);
     QVERIFY2(outside(scene).isEmpty(), qPrintable(outside(scene)));
 }
 

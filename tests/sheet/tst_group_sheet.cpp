@@ -108,7 +108,8 @@ GroupCalculation custom(int welds)
     // Four welds a row, rows 60 apart.
     for (int i = 0; i < welds; ++i) {
         const double x = (i % 4) * 100.0;
-        const double y = double(i / 4) * 60;
+        const int row = i / 4;
+        const double y = row * 60.0;
         request.welds.push_back({x, y, x + 80, y, 6});
     }
     request.dims.t1 = request.dims.t2 = 10;
