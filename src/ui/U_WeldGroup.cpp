@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -199,6 +200,14 @@ QString latin(std::string_view text)
 QString num(double value)
 {
     return check::valueText(value);
+}
+
+// A label's text that wraps only between its quantities: "A = 3830.4 mm²" stays on one line.
+QString keptTogether(QString text)
+{
+    static const QRegularExpression inside(QStringLiteral(" (?=[=(\\d\\-]|mm|kN|N/)|(?<==) "));
+    return text.replace(inside, QString(QChar(0x00A0)))
+        .replace(QStringLiteral("N/mm"), QStringLiteral("N/\u2060mm"));
 }
 
 // An object name's part for an option: "shear-x" → "shear_x".
@@ -912,7 +921,7 @@ QWidget *Tfrm_WeldGroup::buildWelds()
     m_welds->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_welds->verticalHeader()->setDefaultSectionSize(20);
     m_welds->setItemDelegate(new NumberDelegate(m_welds));
-    m_welds->setMinimumHeight(150);
+    m_welds->setMinimumHeight(110);
     auto *paste = new QAction(m_welds);
     paste->setShortcut(QKeySequence::Paste);
     paste->setShortcutContext(Qt::WidgetShortcut);
@@ -981,7 +990,9 @@ QWidget *Tfrm_WeldGroup::buildResult()
     m_section = text("lbl_Section");
     m_actions = text("lbl_Actions");
     m_governing = text("lbl_Governing");
-    m_governing->setWordWrap(true);
+    // Long numbers wrap at the spaces between them rather than run out of the box.
+    for (QLabel *label : {m_section, m_actions, m_governing})
+        label->setWordWrap(true);
     auto *numbers = new QGroupBox(QStringLiteral("截面特性与形心处内力"), result);
     auto *numbersLayout = new QVBoxLayout(numbers);
     numbersLayout->addWidget(m_section);
@@ -1506,9 +1517,9 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
     check::writeLines(m_reportView.get(), shown.report);
     showReportFromTop();
     m_drawing->setLayout(shown.scene);
-    m_section->setText(shown.section);
-    m_actions->setText(shown.actions);
-    m_governing->setText(shown.governing);
+    m_section->setText(keptTogether(shown.section));
+    m_actions->setText(keptTogether(shown.actions));
+    m_governing->setText(keptTogether(shown.governing));
 
     m_weldResults->clear();
     m_weldResults->setHeaderLabels(shown.weldHeader);
