@@ -31,8 +31,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -752,16 +754,30 @@ void Tfrm_WeldGroup::buildControls()
     m_report->setTabChangesFocus(true);
     m_report->setFont(QFont(QStringLiteral("宋体"), 12));
     m_report->setMinimumHeight(120);
+    m_report->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_reportView = std::make_unique<TReportView>(m_report->document());
 
-    auto *inputs = new QVBoxLayout;
-    inputs->addWidget(buildInputs());
-    inputs->addWidget(buildWelds());
-    inputs->addStretch(1);
+    // The inputs scroll where the dialog is lower than they are (a custom group's table under
+    // its fields), so that it fits a laptop's screen; a field given the focus is scrolled into
+    // view.
+    auto *inputs = new QWidget(this);
+    auto *inputsLayout = new QVBoxLayout(inputs);
+    inputsLayout->setContentsMargins(0, 0, 0, 0);
+    inputsLayout->addWidget(buildInputs());
+    inputsLayout->addWidget(buildWelds());
+    inputsLayout->addStretch(1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scr_Inputs"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(inputs);
+    scroll->setMinimumWidth(inputs->sizeHint().width()
+                            + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     auto *top = new QHBoxLayout;
     top->addWidget(buildTemplates());
-    top->addLayout(inputs);
+    top->addWidget(scroll);
     top->addWidget(buildResult(), 1);
 
     m_status = new QLabel(this);
@@ -790,8 +806,10 @@ void Tfrm_WeldGroup::buildControls()
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_report, 1);
+    // The inputs and the results first; the report takes what they leave, at least its least
+    // height, and scrolls.
+    layout->addLayout(top, 1);
+    layout->addWidget(m_report);
     layout->addLayout(buttons);
 
     // Top to bottom: the template, its fields, the welds' table, the button that takes the
