@@ -134,6 +134,8 @@ private Q_SLOTS:
     void templateShowsItsFields_data();
     void templateShowsItsFields();
     void eachTemplateKeepsItsNumbers();
+    void angleLayoutReadsItsWelds_data();
+    void angleLayoutReadsItsWelds();
     void badValue_data();
     void badValue();
     void refusedTyping_data();
@@ -234,6 +236,41 @@ void TestWeldGroup::eachTemplateKeepsItsNumbers()
     QCOMPARE(field(dialog, u"hf"_s)->text(), u"9"_s);
     choose(dialog, group::Kind::Plate);
     QCOMPARE(field(dialog, u"hf"_s)->text(), u"7"_s);
+}
+
+Q_DECLARE_METATYPE(group::AngleLayout)
+
+void TestWeldGroup::angleLayoutReadsItsWelds_data()
+{
+    QTest::addColumn<group::AngleLayout>("layout");
+    QTest::addColumn<QStringList>("unread");
+    QTest::newRow("side welds: no end weld")
+        << group::AngleLayout::Side << QStringList {u"edt_hf3"_s, u"edt_b"_s};
+    QTest::newRow("three sides") << group::AngleLayout::Three << QStringList {};
+    QTest::newRow("L form: no toe weld")
+        << group::AngleLayout::L << QStringList {u"edt_hf2"_s, u"edt_l2"_s};
+}
+
+void TestWeldGroup::angleLayoutReadsItsWelds()
+{
+    QFETCH(group::AngleLayout, layout);
+    QFETCH(QStringList, unread);
+    Fixture f;
+    Tfrm_WeldGroup *const dialog = f.open();
+    QVERIFY(dialog);
+    choose(dialog, group::Kind::Angle);
+    control<QComboBox>(dialog, u"cbb_layout"_s)->setCurrentIndex(int(layout));
+    for (const QString &name :
+         {u"edt_hf1"_s, u"edt_hf2"_s, u"edt_hf3"_s, u"edt_b"_s, u"edt_l1"_s, u"edt_l2"_s}) {
+        QVERIFY2(control<QWidget>(dialog, name)->isVisibleTo(dialog), qPrintable(name));
+        QCOMPARE(control<QWidget>(dialog, name)->isEnabled(), !unread.contains(name));
+    }
+    // What a layout does not read cannot spoil it.
+    for (const QString &name : unread)
+        control<QLineEdit>(dialog, name)->setText(u"0"_s);
+    QVERIFY(dialog->hasResult());
+    const auto *welds = control<QTreeWidget>(dialog, u"tbl_WeldResults"_s);
+    QCOMPARE(welds->topLevelItemCount(), layout == group::AngleLayout::Three ? 3 : 2);
 }
 
 void TestWeldGroup::badValue_data()
