@@ -13,7 +13,8 @@ loading the fonts the tool needs), and the fair one, `jointrix-host --calculate
 same labels, lists, fields, faces, diagram and report text) and quits after the first show (the
 cost of the module's own work). Memory, in two kinds of host (one with no text shown yet, one
 already showing Chinese text): the resident size one LxToolShow adds against what the same
-window built by hand adds in the same host, and the growth over a hundred show-and-free cycles.
+window built by hand adds in the same host, each taken once the window has been painted, and the
+growth over a hundred show-and-free cycles.
 Memory is the whole resident size and, beside it, its anonymous part: what the process
 allocated, without the clean pages of the font and library files it maps. Targets are
 reported, never enforced: the machine may be shared, so the spread of the runs is printed too.
