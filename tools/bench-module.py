@@ -125,9 +125,12 @@ def cold_start(bin_dir, runs, env, verdicts):
 
 
 def resident(bin_dir, module, flags, env):
-    output = subprocess.run([os.path.join(bin_dir, "jointrix-module-rss"), module] + flags,
-                            env=env, check=True, capture_output=True, text=True).stdout
-    return dict((key, int(value)) for key, value in (line.split() for line in output.splitlines()))
+    result = subprocess.run([os.path.join(bin_dir, "jointrix-module-rss"), module] + flags,
+                            env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"bench-module: jointrix-module-rss failed: {result.stderr.strip()}")
+    return dict((key, int(value))
+                for key, value in (line.split() for line in result.stdout.splitlines()))
 
 
 def memory(build, bin_dir, env, verdicts):
