@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -81,9 +82,12 @@ public:
     {
         m_painted = false;
         const QDeadlineTimer deadline(5000);
+        // Wakes the wait below when nothing else does, so the deadline is looked at.
+        QTimer wakeUp;
+        wakeUp.start(50);
         QCoreApplication::processEvents();
         while (!m_painted && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return m_painted;
     }
 
