@@ -154,7 +154,7 @@ QString namesOf(const std::array<weld::Named<E>, N> &table, const QString &last)
     return names.join(QStringLiteral(", ")) + QLatin1Char(' ') + last + QLatin1Char(' ') + tail;
 }
 
-// The options a kind reads besides --group and --format.
+// The options a kind reads besides --group, --format and --output.
 QStringList optionsOf(group::Kind kind)
 {
     const group::KindInfo &about = group::info(kind);
@@ -173,7 +173,7 @@ QString unreadOption(const QCommandLineParser &parser, group::Kind kind)
     for (const QString &key : parser.optionNames()) {
         const QString option = shownOf(key);
         if (option == QLatin1String("group") || option == QLatin1String("format")
-            || reads.contains(option))
+            || option == QLatin1String("output") || reads.contains(option))
             continue;
         for (QString &read : reads)
             read.prepend(QStringLiteral("--"));
