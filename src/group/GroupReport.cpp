@@ -315,7 +315,11 @@ QString ruleText(const QString &prefix, const Rule &rule, const QString &basis)
     const bool strength = rule.id == RuleId::Strength || rule.id == RuleId::ShearStrength
         || rule.id == RuleId::CombinedStrength;
     const check::Rule written {strength ? check::RuleId::Strength : check::RuleId::MinLength,
-                               rule.required, rule.provided, rule.ok, rule.clause};
+                               rule.required,
+                               rule.provided,
+                               rule.ok,
+                               rule.weld,
+                               rule.clause};
     const check::RuleValues values = check::ruleValues(written, check::RuleStyle::Report);
     return prefix + str(about.text) + QStringLiteral("（") + latin(rule.clause)
         + QStringLiteral("）：要求") + symbol + relationText(about.relation) + basis
@@ -328,7 +332,10 @@ QString ruleText(const QString &prefix, const Rule &rule, const QString &basis)
 // that a step never shows 1 where the rule below it shows 0.9999 or 1.0002.
 QString ratio(double utilisation)
 {
-    const check::Rule rule {check::RuleId::Strength, 1, utilisation, utilisation <= 1, {}};
+    const check::Rule rule {.id = check::RuleId::Strength,
+                            .required = 1,
+                            .provided = utilisation,
+                            .ok = utilisation <= 1};
     return check::ruleValues(rule, check::RuleStyle::Report).provided;
 }
 

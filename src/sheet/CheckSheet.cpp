@@ -32,6 +32,11 @@ constexpr double Body = 12; // points, as the nominal sheet's text
 constexpr double InputsBody = 10.5;
 constexpr int DiagramSide = 125; // the diagram's side in the document's pixels (1/96 inch)
 
+QString latin(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("是") : QStringLiteral("否");
@@ -144,20 +149,23 @@ void addStrengths(Paragraphs &out, const CheckCalculation &calculation)
     } else {
         line(QStringLiteral("角焊缝强度 f$f$#w#"), s.fw);
     }
+    namespace gb = check::gb50017;
+    // The factors as the standard writes them, with a full stop whatever the locale.
     QStringList factors;
     if (calculation.input.site)
-        factors << QStringLiteral("高空施焊的现场焊缝 × 0.9");
+        factors << QStringLiteral("高空施焊的现场焊缝 × ") + QString::number(gb::SiteFactor);
     if (calculation.input.form == weld::Form::Butt && calculation.input.oneSided)
-        factors << QStringLiteral("单面焊且无垫板 × 0.85");
-    QString source = QStringLiteral("来源：GB 50017-2017 表4.4.5（")
+        factors << QStringLiteral("单面焊且无垫板 × ") + QString::number(gb::OneSidedFactor);
+    QString source = QStringLiteral("来源：") + latin(gb::Code) + QStringLiteral(" 表")
+        + latin(gb::clause::StrengthTable) + QStringLiteral("（")
         + displayText(calculation.input.steel) + QStringLiteral(" 钢");
     if (calculation.input.form != weld::Form::Butt)
         source += QStringLiteral("，") + displayText(calculation.input.electrode)
             + QStringLiteral("焊条");
     source += QStringLiteral("）");
     if (!factors.isEmpty())
-        source
-            += QStringLiteral("，已乘折减系数（4.4.5-4）：") + factors.join(QStringLiteral("，"));
+        source += QStringLiteral("，已乘折减系数（") + latin(gb::clause::Reduction)
+            + QStringLiteral("）：") + factors.join(QStringLiteral("，"));
     lines.add(source, BodyStyle);
     out.report(lines.document());
 }
@@ -176,7 +184,7 @@ void addRules(Paragraphs &out, const check::CheckResult &result)
     for (const check::Rule &rule : result.rules) {
         const RuleCells cells = ruleCells(rule);
         setCell(table, row, 0, cells.name, body);
-        setCell(table, row, 1, QStringLiteral("GB 50017-2017 ") + cells.clause, body);
+        setCell(table, row, 1, latin(check::Code) + QStringLiteral(" ") + cells.clause, body);
         setCell(table, row, 2, cells.required, body);
         setCell(table, row, 3, cells.provided, body);
         QTextCharFormat verdict = body;
@@ -197,7 +205,10 @@ QString numberText(double value)
 QString utilisationText(double utilisation)
 {
     // The strength rule's provided value, in the cells' style.
-    return check::ruleValues({check::RuleId::Strength, 1, utilisation, utilisation <= 1, {}},
+    return check::ruleValues({.id = check::RuleId::Strength,
+                              .required = 1,
+                              .provided = utilisation,
+                              .ok = utilisation <= 1},
                              check::RuleStyle::Cell)
         .provided;
 }

@@ -42,8 +42,11 @@ RuleRow ruleRow(const group::Rule &rule, const QString &where)
     const group::RuleInfo &about = group::info(rule.id);
     const bool strength = rule.id == group::RuleId::Strength
         || rule.id == group::RuleId::ShearStrength || rule.id == group::RuleId::CombinedStrength;
-    const check::Rule written {strength ? check::RuleId::Strength : check::RuleId::MinLength,
-                               rule.required, rule.provided, rule.ok, rule.clause};
+    const check::Rule written {.id = strength ? check::RuleId::Strength : check::RuleId::MinLength,
+                               .required = rule.required,
+                               .provided = rule.provided,
+                               .ok = rule.ok,
+                               .clause = rule.clause};
     const check::RuleValues values = check::ruleValues(written, check::RuleStyle::Cell);
     return {str(about.text),    where,
             latin(rule.clause), relationText(about.relation) + values.required,

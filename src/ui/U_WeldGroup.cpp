@@ -1318,7 +1318,8 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
     QPalette palette = m_bar->palette();
     palette.setColor(QPalette::Highlight, within ? Good : Bad);
     m_bar->setPalette(palette);
-    const check::Rule strength {check::RuleId::Strength, 1, shown.utilisation, within, {}};
+    const check::Rule strength {
+        .id = check::RuleId::Strength, .required = 1, .provided = shown.utilisation, .ok = within};
     m_utilisation->setText(check::ruleValues(strength, check::RuleStyle::Cell).provided);
     setTextColour(m_utilisation, within ? Good : Bad);
 
