@@ -130,19 +130,6 @@ constexpr RuleText RuleTexts[7] = {
     {u"h$f$", u"mm"}, {u"l$w$", u"mm"}, {u"η", u""},
 };
 
-QString relationText(Relation relation)
-{
-    switch (relation) {
-    case Relation::AtLeast:
-        return QStringLiteral("≥");
-    case Relation::AtMost:
-        return QStringLiteral("≤");
-    case Relation::Above:
-        return QStringLiteral(">");
-    }
-    return {};
-}
-
 // How a rule's required value comes about, written before the value.
 QString requiredBasis(const CheckInput &input, const Rule &rule)
 {
@@ -186,7 +173,7 @@ ReportLine ruleLine(const CheckInput &input, const Rule &rule)
     const QString unit = QString::fromUtf16(text.unit);
     const RuleValues values = ruleValues(rule, RuleStyle::Report);
     QString line = str(about.text) + QStringLiteral("（") + str(rule.clause)
-        + QStringLiteral("）：要求") + symbol + relationText(about.relation)
+        + QStringLiteral("）：要求") + symbol + relationSign(about.relation)
         + requiredBasis(input, rule) + values.required + unit + QStringLiteral("，实际");
     if (std::isnan(rule.provided))
         line += QStringLiteral("无有效面积");
@@ -518,6 +505,19 @@ QString inputText(double value)
     QString text = QString::fromLatin1(buffer, end - buffer);
     text.replace(QLatin1Char('.'), numtext::decimalSeparator());
     return plainNotation(text);
+}
+
+QString relationSign(Relation relation)
+{
+    switch (relation) {
+    case Relation::AtLeast:
+        return QStringLiteral("≥");
+    case Relation::AtMost:
+        return QStringLiteral("≤");
+    case Relation::Above:
+        return QStringLiteral(">");
+    }
+    return {};
 }
 
 RuleValues ruleValues(const Rule &rule, RuleStyle style)

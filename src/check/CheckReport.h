@@ -79,4 +79,7 @@ struct RuleValues
 // The report, the sheet, the dialog and the utilisation's label all write rules through this.
 RuleValues ruleValues(const Rule &rule, RuleStyle style);
 
+// The sign of a rule's relation, "≥", "≤" or ">", as every report, sheet and dialog writes it.
+QString relationSign(Relation relation);
+
 } // namespace check

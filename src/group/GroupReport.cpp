@@ -257,19 +257,6 @@ constexpr std::array<RuleText, 8> RuleTexts = {{
     {u"N$u$", u"kN"},
 }};
 
-QString relationText(check::Relation relation)
-{
-    switch (relation) {
-    case check::Relation::AtLeast:
-        return QStringLiteral("≥");
-    case check::Relation::AtMost:
-        return QStringLiteral("≤");
-    case check::Relation::Above:
-        return QStringLiteral(">");
-    }
-    return {};
-}
-
 // The parts at a fillet weld whose thicknesses its size rules read.
 struct Parts
 {
@@ -322,7 +309,7 @@ QString ruleText(const QString &prefix, const Rule &rule, const QString &basis)
                                rule.clause};
     const check::RuleValues values = check::ruleValues(written, check::RuleStyle::Report);
     return prefix + str(about.text) + QStringLiteral("（") + latin(rule.clause)
-        + QStringLiteral("）：要求") + symbol + relationText(about.relation) + basis
+        + QStringLiteral("）：要求") + symbol + check::relationSign(about.relation) + basis
         + values.required + unit + QStringLiteral("，实际") + symbol + QStringLiteral("=")
         + values.provided + unit
         + (rule.ok ? QStringLiteral("，满足；") : QStringLiteral("，不满足；"));

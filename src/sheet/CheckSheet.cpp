@@ -78,14 +78,6 @@ QTextTableFormat tableFormat(double border)
     return format;
 }
 
-void setCell(QTextTable *table, int row, int column, const QString &text,
-             const QTextCharFormat &format)
-{
-    QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
-    cell.setBlockCharFormat(format);
-    cell.insertText(text, format);
-}
-
 // The inputs the check reads, two to a row, with the diagram beside them.
 void addInputs(Paragraphs &out, const CheckCalculation &calculation, QTextDocument *document)
 {
@@ -216,18 +208,7 @@ QString utilisationText(double utilisation)
 RuleCells ruleCells(const check::Rule &rule)
 {
     const check::RuleInfo &info = check::info(rule.id);
-    QString relation;
-    switch (info.relation) {
-    case check::Relation::AtLeast:
-        relation = QStringLiteral("≥ ");
-        break;
-    case check::Relation::AtMost:
-        relation = QStringLiteral("≤ ");
-        break;
-    case check::Relation::Above:
-        relation = QStringLiteral("> ");
-        break;
-    }
+    const QString relation = check::relationSign(info.relation) + u' ';
     const check::RuleValues values = check::ruleValues(rule, check::RuleStyle::Cell);
     return {QString::fromUtf16(info.text.data(), qsizetype(info.text.size())),
             QString::fromLatin1(rule.clause.data(), qsizetype(rule.clause.size())),

@@ -87,20 +87,14 @@ void addTable(Paragraphs &out, const QStringList &heads, const QList<QStringList
 {
     QTextTable *table = out.table(int(rows.size()) + 1, int(heads.size()), tableFormat());
     const QTextCharFormat body = textFormat(Cells);
-    const auto set
-        = [table](int row, int column, const QString &text, const QTextCharFormat &format) {
-              QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
-              cell.setBlockCharFormat(format);
-              cell.insertText(text, format);
-          };
     for (int column = 0; column < heads.size(); ++column)
-        set(0, column, heads[column], body);
+        setCell(table, 0, column, heads[column], body);
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < rows[row].size(); ++column) {
             QTextCharFormat format = body;
             if (verdictRows.contains(row) && column == rows[row].size() - 1)
                 format.setForeground(rows[row][column] == QStringLiteral("满足") ? Good : Bad);
-            set(row + 1, column, rows[row][column], format);
+            setCell(table, row + 1, column, rows[row][column], format);
         }
     }
 }
@@ -129,18 +123,7 @@ QList<QStringList> ruleRows(const std::vector<group::Rule> &rules,
     QList<QStringList> rows;
     for (const group::Rule &rule : rules) {
         const group::RuleInfo &info = group::info(rule.id);
-        QString relation;
-        switch (info.relation) {
-        case check::Relation::AtLeast:
-            relation = QStringLiteral("≥ ");
-            break;
-        case check::Relation::AtMost:
-            relation = QStringLiteral("≤ ");
-            break;
-        case check::Relation::Above:
-            relation = QStringLiteral("> ");
-            break;
-        }
+        const QString relation = check::relationSign(info.relation) + u' ';
         const bool strength = isStrength(rule.id);
         rows << QStringList {
             str(info.text),
@@ -183,21 +166,15 @@ void addRuleMatrix(Paragraphs &out, const std::vector<group::Rule> &rules,
     }
     QTextTable *table = out.table(int(welds.size()) + 1, int(heads.size()), tableFormat());
     const QTextCharFormat body = textFormat(Cells);
-    const auto set
-        = [table](int row, int column, const QString &text, const QTextCharFormat &format) {
-              QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
-              cell.setBlockCharFormat(format);
-              cell.insertText(text, format);
-          };
     for (int column = 0; column < heads.size(); ++column)
-        set(0, column, heads[column], body);
+        setCell(table, 0, column, heads[column], body);
     // An empty cell would take the document's larger size, and its row with it.
     for (int row = 1; row <= int(welds.size()); ++row) {
         for (int column = 1; column < heads.size(); ++column)
             table->cellAt(row, column).firstCursorPosition().setBlockCharFormat(body);
     }
     for (std::size_t row = 0; row < welds.size(); ++row) {
-        set(int(row) + 1, 0, weldName(welds[row]), body);
+        setCell(table, int(row) + 1, 0, weldName(welds[row]), body);
         for (std::size_t k = 0; k < rules.size(); ++k) {
             if (rules[k].weld != welds[row])
                 continue;
@@ -205,8 +182,8 @@ void addRuleMatrix(Paragraphs &out, const std::vector<group::Rule> &rules,
             const QStringList &c = cells[qsizetype(k)];
             QTextCharFormat format = body;
             format.setForeground(rules[k].ok ? Good : Bad);
-            set(int(row) + 1, int(column - columns.begin()) + 1,
-                c[3] + QStringLiteral(" / ") + c[4] + QStringLiteral(" ") + c[5], format);
+            setCell(table, int(row) + 1, int(column - columns.begin()) + 1,
+                    c[3] + QStringLiteral(" / ") + c[4] + QStringLiteral(" ") + c[5], format);
         }
     }
 }
