@@ -124,10 +124,10 @@ fuzz-build: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers $(NINJA_QUIET)
 
 fuzz: fuzz-build
-	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 fuzz-smoke: fuzz-build
-	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
+	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) $(JOBS)
 
 # The calculation under valgrind, once complete and once failing (exit 1, the error line):
 # any memory error or definite leak fails (valgrind's own exit code 99).
