@@ -15,7 +15,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_CC ?= clang-14
 FUZZ_CXX ?= clang++-14
 FUZZ_CMAKE_FLAGS = -DJOINTRIX_BUILD_FUZZ=ON -DJOINTRIX_BUILD_TESTS=OFF -DJOINTRIX_BUILD_BENCH=OFF
-# Seconds per fuzz target: `make fuzz`, and the short run of `make test`.
+# Seconds per fuzz target: `make fuzz`, and the short run of `make test`. JOBS targets run side
+# by side, each on a core of its own for the whole time.
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 # ON fails the build on a compiler warning. The stages of `make test` set it, for the build
