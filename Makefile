@@ -112,9 +112,10 @@ test-consumer: build
 	@scripts/test-consumer $(BUILD_DIR)
 
 # The whole test suite again, built with AddressSanitizer (LeakSanitizer on) and
-# UndefinedBehaviorSanitizer, and the command-line calculator run under them.
+# UndefinedBehaviorSanitizer, and the command-line calculator run under them. The benchmarks
+# and the tools run nowhere in that build, so it leaves them out.
 test-asan: deps
-	$(call configure-in,$(ASAN_DIR),-DJOINTRIX_SANITIZE=ON -DJOINTRIX_BUILD_BENCH=OFF $(CMAKE_FLAGS))
+	$(call configure-in,$(ASAN_DIR),-DJOINTRIX_SANITIZE=ON -DJOINTRIX_BUILD_BENCH=OFF -DJOINTRIX_BUILD_TOOLS=OFF $(CMAKE_FLAGS))
 	@cmake --build $(ASAN_DIR) -j $(JOBS) $(NINJA_QUIET)
 	@cd $(ASAN_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(ASAN_DIR)/runtime \
