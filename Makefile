@@ -145,20 +145,27 @@ MEMCHECK_CALC_RUNS = "--form double --grade 2" "--format html --form lap --unche
 # taking every block that crosses between host, Qt and module for a mismatched free.
 MEMCHECK_HOST = $(MEMCHECK) --soname-synonyms=somalloc=nouserintercepts
 MEMCHECK_HOST_RUNS = "--quit-after-show" "--screenshot $(CURDIR)/$(BUILD_DIR)/memcheck/jointrix.png"
+# The runs are independent, and valgrind runs a program on one core: all of them start at once,
+# and the target fails when any of them does.
 memcheck: build
-	@for args in $(MEMCHECK_CALC_RUNS); do \
-	  rc=0; \
-	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
-	    $(MEMCHECK) $(BUILD_DIR)/bin/jointrix-calc $$args >/dev/null || rc=$$?; \
-	  if [ $$rc -gt 1 ]; then echo "memcheck: jointrix-calc $$args: exit $$rc"; exit 1; fi; \
-	done
 	@mkdir -p $(BUILD_DIR)/memcheck
-	@for args in $(MEMCHECK_HOST_RUNS); do \
-	  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
-	    XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
-	    $(MEMCHECK_HOST) $(BUILD_DIR)/bin/jointrix-host $$args >/dev/null \
-	    || { echo "memcheck: jointrix-host $$args: exit $$?"; exit 1; }; \
-	done
+	@pids=; \
+	for args in $(MEMCHECK_CALC_RUNS); do \
+	  ( rc=0; \
+	    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
+	      $(MEMCHECK) $(BUILD_DIR)/bin/jointrix-calc $$args >/dev/null || rc=$$?; \
+	    if [ $$rc -gt 1 ]; then echo "memcheck: jointrix-calc $$args: exit $$rc"; exit 1; fi ) & \
+	  pids="$$pids $$!"; \
+	done; \
+	for args in $(MEMCHECK_HOST_RUNS); do \
+	  ( rc=0; \
+	    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+	      XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
+	      $(MEMCHECK_HOST) $(BUILD_DIR)/bin/jointrix-host $$args >/dev/null || rc=$$?; \
+	    if [ $$rc -ne 0 ]; then echo "memcheck: jointrix-host $$args: exit $$rc"; exit 1; fi ) & \
+	  pids="$$pids $$!"; \
+	done; \
+	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; exit $$failed
 
 # The include check (every include in src/ points down the layers, scripts/check-includes);
 # clang-format over every committed source; clang-tidy (.clang-tidy) over the product's code
