@@ -169,16 +169,16 @@ memcheck: build
 
 # The include check (every include in src/ points down the layers, scripts/check-includes);
 # clang-format over every committed source; clang-tidy (.clang-tidy) over the product's code
-# (src, apps, tools), with the compile commands of the normal build. Tests and benchmarks are
+# (src, apps, tools), with the compile commands of the normal build. scripts/run-tidy checks the
+# sources of one library in one run, which spares matching the checks against the same Qt
+# headers once per file, and reports what a run per file would. Tests and benchmarks are
 # held to the compiler's warnings: clang-tidy's parse of the test framework would be most of
 # the cost of the whole lint. Headers count from the source tree only: the code that moc
 # writes into the build folder (a test's .moc, included by its .cpp) is not ours to fix.
 lint: build
 	@scripts/check-includes
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
-	@git ls-files 'src/*.cpp' 'apps/*.cpp' 'tools/*.cpp' | sed 's|^|$(CURDIR)/|' \
-	  | xargs run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) \
-	    -header-filter='^$(CURDIR)/(src|apps|tools)/' >$(BUILD_DIR)/clang-tidy.log 2>&1 \
+	@scripts/run-tidy $(BUILD_DIR) $(JOBS) >$(BUILD_DIR)/clang-tidy.log 2>&1 \
 	  || { grep -E -A3 'warning:|error:' $(BUILD_DIR)/clang-tidy.log; exit 1; }
 
 # Benchmarks are built when Google Benchmark is installed; `make bench` asks for them.
