@@ -19,12 +19,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -155,9 +152,6 @@ void Tfrm_CodeCheck::buildControls()
 
     m_report = new reporttext::View(this);
     m_report->setObjectName(QStringLiteral("txt_Report"));
-    m_report->setReadOnly(true);
-    m_report->setTabChangesFocus(true);
-    m_report->setFont(QFont(QStringLiteral("宋体"), 12));
     m_report->setMinimumHeight(90);
     m_reportView = std::make_unique<TReportView>(m_report->document());
 
@@ -632,20 +626,11 @@ void Tfrm_CodeCheck::showNoResult()
         if (!why.isEmpty())
             m_reportView->appendLine(sheet::label(CheckField(i)) + QStringLiteral("：") + why);
     }
-    showReportFromTop();
+    m_report->showFromTop();
     m_verdict->clear();
     m_bar->setValue(0);
     m_utilisation->clear();
     m_rules->clear();
-}
-
-void Tfrm_CodeCheck::showReportFromTop()
-{
-    reporttext::keepNumbersWhole(m_report->document());
-    // The view's own cursor at the start: the view scrolls to it when first shown.
-    m_report->setTextCursor(QTextCursor(m_report->document()));
-    m_report->verticalScrollBar()->setValue(0);
-    m_report->horizontalScrollBar()->setValue(0);
 }
 
 void Tfrm_CodeCheck::sayRefused(std::size_t number)
@@ -665,7 +650,7 @@ void Tfrm_CodeCheck::showResult(const sheet::CheckCalculation &calculation)
     m_checked = calculation;
     const check::CheckResult &result = calculation.result;
     check::writeReport(m_reportView.get(), calculation.input, result);
-    showReportFromTop();
+    m_report->showFromTop();
 
     m_verdict->setText(result.ok ? QStringLiteral("满足") : QStringLiteral("不满足"));
     setTextColour(m_verdict, result.ok ? Good : Bad);
