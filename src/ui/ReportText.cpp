@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,7 +38,21 @@ void keepNumbersWhole(QTextDocument *document)
 
 View::View(QWidget *parent)
     : QTextEdit(parent)
-{ }
+{
+    setReadOnly(true);
+    // Tab leaves the report, as it leaves every other control of the dialog.
+    setTabChangesFocus(true);
+    setFont(QFont(QStringLiteral("宋体"), 12));
+}
+
+void View::showFromTop()
+{
+    keepNumbersWhole(document());
+    // The view's own cursor at the start: the view scrolls to it when first shown.
+    setTextCursor(QTextCursor(document()));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
 
 QMimeData *View::createMimeDataFromSelection() const
 {

@@ -12,13 +12,17 @@ namespace reporttext {
 // (U+2060, no width, no break on either side) between its characters.
 void keepNumbersWhole(QTextDocument *document);
 
-// The report's view: a copy or a drag leaves the word joiners out.
+// The report's view, read only and in the report's font: a copy or a drag leaves the word
+// joiners out.
 class View final : public QTextEdit
 {
     Q_OBJECT
 
 public:
     explicit View(QWidget *parent = nullptr);
+
+    // Keeps the numbers of the report just written whole and shows it from its start.
+    void showFromTop();
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;

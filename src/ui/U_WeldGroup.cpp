@@ -33,13 +33,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -499,9 +496,6 @@ void Tfrm_WeldGroup::buildControls()
 {
     m_report = new reporttext::View(this);
     m_report->setObjectName(QStringLiteral("txt_Report"));
-    m_report->setReadOnly(true);
-    m_report->setTabChangesFocus(true);
-    m_report->setFont(QFont(QStringLiteral("宋体"), 12));
     m_report->setMinimumHeight(120);
     m_report->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_reportView = std::make_unique<TReportView>(m_report->document());
@@ -1268,7 +1262,7 @@ void Tfrm_WeldGroup::showNoResult(const QHash<QString, QString> &reasons)
     }
     if (reasons.contains(QStringLiteral("welds")))
         m_reportView->appendLine(QStringLiteral("焊缝：") + reasons.value(QStringLiteral("welds")));
-    showReportFromTop();
+    m_report->showFromTop();
     for (QLabel *label : {m_section, m_actions, m_governing, m_verdict, m_utilisation, m_required})
         label->clear();
     m_bar->setValue(0);
@@ -1282,7 +1276,7 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
 {
     m_shown = std::make_unique<Shown>(shown);
     check::writeLines(m_reportView.get(), shown.report);
-    showReportFromTop();
+    m_report->showFromTop();
     m_drawing->setLayout(shown.scene);
     m_section->setText(keptTogether(shown.section));
     m_actions->setText(keptTogether(shown.actions));
@@ -1325,14 +1319,6 @@ void Tfrm_WeldGroup::showResult(const Shown &shown)
 
     m_required->setText(shown.required);
     m_useRequired->setEnabled(!shown.fill.isEmpty());
-}
-
-void Tfrm_WeldGroup::showReportFromTop()
-{
-    reporttext::keepNumbersWhole(m_report->document());
-    m_report->setTextCursor(QTextCursor(m_report->document()));
-    m_report->verticalScrollBar()->setValue(0);
-    m_report->horizontalScrollBar()->setValue(0);
 }
 
 void Tfrm_WeldGroup::sayRefused(const QString &option)

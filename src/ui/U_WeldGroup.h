@@ -21,9 +21,12 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QTextEdit;
 class QTreeWidget;
 class TReportView;
+
+namespace reporttext {
+class View;
+}
 
 namespace sheet {
 struct GroupCalculation;
@@ -113,7 +116,6 @@ private:
     void showReasons(const QHash<QString, QString> &reasons);
     void showResult(const weldgroup::Shown &shown);
     void showNoResult(const QHash<QString, QString> &reasons);
-    void showReportFromTop();
     void sayRefused(const QString &option);
     void useRequired();
     void setWeldsMessage(const QString &text);
@@ -141,7 +143,7 @@ private:
     QLabel *m_utilisation = nullptr;
     QLabel *m_required = nullptr;
     QPushButton *m_useRequired = nullptr;
-    QTextEdit *m_report = nullptr;
+    reporttext::View *m_report = nullptr;
     std::unique_ptr<TReportView> m_reportView;
     QLabel *m_status = nullptr;
     QPushButton *m_saveAs = nullptr;
