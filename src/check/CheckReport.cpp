@@ -21,16 +21,6 @@ constexpr qint8 Decimals = weld::ReportDecimals;
 
 const QString Stress = QStringLiteral("N/mm#2#");
 
-QString str(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString str(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 // The most decimals a rule's value is written with to tell it from its limit: enough for any
 // two doubles of a length's or a utilisation's magnitude.
 constexpr int MostDecimals = 18;
@@ -109,13 +99,13 @@ QString mm(double value)
 // A clause as a step cites it after its formula: "（11.2.2）".
 QString cited(std::string_view clause)
 {
-    return QStringLiteral("（") + str(clause) + QStringLiteral("）");
+    return QStringLiteral("（") + tableText(clause) + QStringLiteral("）");
 }
 
 // A table of the standard by its number: "表4.4.5".
 QString tableOf(std::string_view number)
 {
-    return QStringLiteral("表") + str(number);
+    return QStringLiteral("表") + tableText(number);
 }
 
 struct RuleText
@@ -172,7 +162,7 @@ ReportLine ruleLine(const CheckInput &input, const Rule &rule)
     const QString symbol = QString::fromUtf16(text.symbol);
     const QString unit = QString::fromUtf16(text.unit);
     const RuleValues values = ruleValues(rule, RuleStyle::Report);
-    QString line = str(about.text) + QStringLiteral("（") + str(rule.clause)
+    QString line = tableText(about.text) + QStringLiteral("（") + tableText(rule.clause)
         + QStringLiteral("）：要求") + symbol + relationSign(about.relation)
         + requiredBasis(input, rule) + values.required + unit + QStringLiteral("，实际");
     if (std::isnan(rule.provided))
@@ -186,8 +176,8 @@ ReportLine ruleLine(const CheckInput &input, const Rule &rule)
 QString inputLine(const CheckInput &in)
 {
     const bool butt = in.form == weld::Form::Butt;
-    QString line = QStringLiteral("已知：钢材") + str(name(in.steel)) + QStringLiteral("，")
-        + str(text(in.electrode)) + QStringLiteral("焊条，");
+    QString line = QStringLiteral("已知：钢材") + tableText(name(in.steel)) + QStringLiteral("，")
+        + tableText(text(in.electrode)) + QStringLiteral("焊条，");
     if (butt)
         line += QStringLiteral("焊缝质量等级") + weld::displayText(in.grade) + QStringLiteral("，");
     const auto given = [](double value, const char16_t *unit) -> QString {
@@ -231,7 +221,7 @@ Factors factors(const CheckInput &in)
         f.note += QStringLiteral("；单面焊无垫板乘") + num(gb::OneSidedFactor);
     }
     if (!f.note.isEmpty())
-        f.note += QStringLiteral("，") + str(clause::Reduction);
+        f.note += QStringLiteral("，") + tableText(clause::Reduction);
     return f;
 }
 
@@ -248,7 +238,7 @@ void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine>
     const QString welds = r.welds > 1 ? QString::number(r.welds) + QStringLiteral("×") : QString();
 
     step(QStringLiteral("焊缝有效厚度：h$e$=%1h$f$=%1×%2=%3（%4，两焊件间隙不大于%5mm）；")
-             .arg(num(gb::ThroatFactor), num(in.hf), mm(r.he), str(clause::Fillet),
+             .arg(num(gb::ThroatFactor), num(in.hf), mm(r.he), tableText(clause::Fillet),
                   num(gb::MaxGap)));
     step(QStringLiteral("焊缝计算长度：l$w$=l$f$-2h$f$=") + num(in.lf) + QStringLiteral("-2×")
          + num(in.hf) + QStringLiteral("=") + mm(r.lw) + cited(clause::Fillet)
@@ -264,14 +254,14 @@ void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine>
     const Factors f = factors(in);
     step(QStringLiteral("角焊缝强度设计值：f$f$#w#=")
          + factored(f, baseStrengths(in).fw, r.strengths.fw) + QStringLiteral("（")
-         + tableOf(clause::StrengthTable) + QStringLiteral("，") + str(name(in.steel))
-         + QStringLiteral("，") + str(text(in.electrode)) + QStringLiteral("焊条") + f.note
+         + tableOf(clause::StrengthTable) + QStringLiteral("，") + tableText(name(in.steel))
+         + QStringLiteral("，") + tableText(text(in.electrode)) + QStringLiteral("焊条") + f.note
          + QStringLiteral("）；"));
     const double beta = r.betaF.value_or(1);
     const double alpha = r.alphaF.value_or(1);
     step(QStringLiteral("正面角焊缝强度增大系数：β$f$=") + num(beta)
          + (in.dynamic ? QStringLiteral("（直接承受动力荷载，") : QStringLiteral("（静力荷载，"))
-         + str(clause::Fillet) + QStringLiteral("）；"));
+         + tableText(clause::Fillet) + QStringLiteral("）；"));
     if (in.form == weld::Form::Lap) {
         const double longFrom = gb::LapLongLegs * in.hf;
         const QString limit = num(gb::LapLongLegs) + QStringLiteral("h$f$=") + mm(longFrom);
@@ -317,14 +307,14 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
 
     step(QStringLiteral("焊缝计算厚度：h$e$=min(t$1$，t$2$)=min(") + num(in.t1)
          + QStringLiteral("，") + num(in.t2) + QStringLiteral(")=") + mm(r.he)
-         + QStringLiteral("（全熔透，") + str(clause::Butt) + QStringLiteral("）；"));
+         + QStringLiteral("（全熔透，") + tableText(clause::Butt) + QStringLiteral("）；"));
     if (in.runoff) {
         step(QStringLiteral("焊缝计算长度：l$w$=l$f$=") + mm(r.lw) + QStringLiteral("（")
-             + str(clause::Butt) + QStringLiteral("，设引弧板）；"));
+             + tableText(clause::Butt) + QStringLiteral("，设引弧板）；"));
     } else {
         step(QStringLiteral("焊缝计算长度：l$w$=l$f$-2t=") + num(in.lf) + QStringLiteral("-2×")
-             + num(r.he) + QStringLiteral("=") + mm(r.lw) + QStringLiteral("（") + str(clause::Butt)
-             + QStringLiteral("条文说明，无引弧板）；"));
+             + num(r.he) + QStringLiteral("=") + mm(r.lw) + QStringLiteral("（")
+             + tableText(clause::Butt) + QStringLiteral("条文说明，无引弧板）；"));
     }
     if (r.area > 0) {
         step(QStringLiteral("焊缝有效面积：A$w$=h$e$·l$w$=") + num(r.he) + QStringLiteral("×")
@@ -336,7 +326,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
     const Factors f = factors(in);
     const CheckStrengths base = baseStrengths(in);
     step(QStringLiteral("对接焊缝强度设计值（") + tableOf(clause::StrengthTable)
-         + QStringLiteral("，") + str(name(in.steel)) + QStringLiteral("，t=") + mm(r.he)
+         + QStringLiteral("，") + tableText(name(in.steel)) + QStringLiteral("，t=") + mm(r.he)
          + QStringLiteral("，") + weld::displayText(in.grade) + f.note
          + QStringLiteral("）：f$c$#w#=") + factored(f, base.fc, r.strengths.fc)
          + QStringLiteral("，f$t$#w#=") + factored(f, base.ft, r.strengths.ft)
@@ -351,7 +341,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
                                        : QString();
         step(QStringLiteral("正应力：σ=N/A$w$=") + num(in.normal) + QStringLiteral("×1000/")
              + num(r.area) + QStringLiteral("=") + num(sigma) + Stress + QStringLiteral("（") + kind
-             + str(clause::ButtNormal) + QStringLiteral("）；"));
+             + tableText(clause::ButtNormal) + QStringLiteral("）；"));
         step(QStringLiteral("剪应力：τ=|V|/A$w$=") + num(std::fabs(in.shear))
              + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(tau) + Stress
              + cited(clause::Butt) + QStringLiteral("；"));
@@ -390,7 +380,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
 QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &result)
 {
     QVector<ReportLine> lines;
-    lines.append({weld::displayText(input.form) + QStringLiteral("按") + str(Code)
+    lines.append({weld::displayText(input.form) + QStringLiteral("按") + tableText(Code)
                       + QStringLiteral("验算："),
                   HeadingStyle});
     lines.append({inputLine(input), StepStyle});
@@ -408,11 +398,13 @@ QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &resu
         lines.append({QStringLiteral("焊缝长度l$f$取1～10000mm均不能满足全部规定；"), StepStyle});
     }
     if (result.ok) {
-        lines.append({QStringLiteral("验算结论：满足") + str(Code) + QStringLiteral("的规定。"),
-                      GreenStyle});
+        lines.append(
+            {QStringLiteral("验算结论：满足") + tableText(Code) + QStringLiteral("的规定。"),
+             GreenStyle});
     } else {
-        lines.append({QStringLiteral("验算结论：不满足") + str(Code) + QStringLiteral("的规定！"),
-                      FailVerdictStyle});
+        lines.append(
+            {QStringLiteral("验算结论：不满足") + tableText(Code) + QStringLiteral("的规定！"),
+             FailVerdictStyle});
     }
     return lines;
 }

@@ -29,11 +29,6 @@ QString value(double v)
     return check::valueText(v);
 }
 
-QString str(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
 // The extent of what is drawn, in mm with y up.
 struct Extent
 {
@@ -497,7 +492,7 @@ GroupScene sceneOf(const group::AngleInput &input, const group::AngleResult &res
     out.shape(leg, AngleLeg);
     for (const group::AngleWeld &w : result.welds) {
         const double eta = w.capacity > 0 ? w.force / w.capacity : (w.force > 0 ? 2.0 : 0.0);
-        const QString name = str(group::AngleWeldNames[std::size_t(w.name)].text);
+        const QString name = check::tableText(group::AngleWeldNames[std::size_t(w.name)].text);
         const double length = w.length > 0 ? w.length : 0;
         const QString label = name + QStringLiteral(" hf=") + check::inputText(w.hf)
             + QStringLiteral("\nN=") + value(w.force) + QStringLiteral(" kN, l=") + value(length)
@@ -576,7 +571,7 @@ GroupScene sceneOf(const group::ButtRequest &request, const group::ButtResult &r
         return p != nullptr ? p->utilisation : 0.0;
     };
     for (const group::ButtPlate &plate : result.plates) {
-        const QString name = str(group::ButtPlateNames[std::size_t(plate.name)].text);
+        const QString name = check::tableText(group::ButtPlateNames[std::size_t(plate.name)].text);
         const double middle = (plate.bottom + plate.top) / 2;
         switch (plate.name) {
         case group::ButtPlateName::TopFlange: {

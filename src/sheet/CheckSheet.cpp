@@ -32,11 +32,6 @@ constexpr double Body = 12; // points, as the nominal sheet's text
 constexpr double InputsBody = 10.5;
 constexpr int DiagramSide = 125; // the diagram's side in the document's pixels (1/96 inch)
 
-QString latin(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("是") : QStringLiteral("否");
@@ -148,15 +143,15 @@ void addStrengths(Paragraphs &out, const CheckCalculation &calculation)
         factors << QStringLiteral("高空施焊的现场焊缝 × ") + QString::number(gb::SiteFactor);
     if (calculation.input.form == weld::Form::Butt && calculation.input.oneSided)
         factors << QStringLiteral("单面焊且无垫板 × ") + QString::number(gb::OneSidedFactor);
-    QString source = QStringLiteral("来源：") + latin(gb::Code) + QStringLiteral(" 表")
-        + latin(gb::clause::StrengthTable) + QStringLiteral("（")
+    QString source = QStringLiteral("来源：") + check::tableText(gb::Code) + QStringLiteral(" 表")
+        + check::tableText(gb::clause::StrengthTable) + QStringLiteral("（")
         + displayText(calculation.input.steel) + QStringLiteral(" 钢");
     if (calculation.input.form != weld::Form::Butt)
         source += QStringLiteral("，") + displayText(calculation.input.electrode)
             + QStringLiteral("焊条");
     source += QStringLiteral("）");
     if (!factors.isEmpty())
-        source += QStringLiteral("，已乘折减系数（") + latin(gb::clause::Reduction)
+        source += QStringLiteral("，已乘折减系数（") + check::tableText(gb::clause::Reduction)
             + QStringLiteral("）：") + factors.join(QStringLiteral("，"));
     lines.add(source, BodyStyle);
     out.report(lines.document());
@@ -176,7 +171,8 @@ void addRules(Paragraphs &out, const check::CheckResult &result)
     for (const check::Rule &rule : result.rules) {
         const RuleCells cells = ruleCells(rule);
         setCell(table, row, 0, cells.name, body);
-        setCell(table, row, 1, latin(check::Code) + QStringLiteral(" ") + cells.clause, body);
+        setCell(table, row, 1, check::tableText(check::Code) + QStringLiteral(" ") + cells.clause,
+                body);
         setCell(table, row, 2, cells.required, body);
         setCell(table, row, 3, cells.provided, body);
         QTextCharFormat verdict = body;

@@ -104,11 +104,6 @@ QString v(double value)
     return check::valueText(value);
 }
 
-QString str(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
 bool isStrength(group::RuleId id)
 {
     return id == group::RuleId::Strength || id == group::RuleId::ShearStrength
@@ -126,7 +121,7 @@ QList<QStringList> ruleRows(const std::vector<group::Rule> &rules,
         const QString relation = check::relationSign(info.relation) + u' ';
         const bool strength = isStrength(rule.id);
         rows << QStringList {
-            str(info.text),
+            check::tableText(info.text),
             subject(rule),
             QStringLiteral("GB 50017-2017 ")
                 + QString::fromLatin1(rule.clause.data(), qsizetype(rule.clause.size())),
@@ -162,7 +157,7 @@ void addRuleMatrix(Paragraphs &out, const std::vector<group::Rule> &rules,
                 break;
             }
         }
-        heads << str(info.text) + QStringLiteral(" ") + clause;
+        heads << check::tableText(info.text) + QStringLiteral(" ") + clause;
     }
     QTextTable *table = out.table(int(welds.size()) + 1, int(heads.size()), tableFormat());
     const QTextCharFormat body = textFormat(Cells);
@@ -280,7 +275,7 @@ void angleTables(Paragraphs &out, const group::AngleResult &r)
 {
     QList<QStringList> rows;
     for (const group::AngleWeld &w : r.welds) {
-        rows << QStringList {str(group::AngleWeldNames[std::size_t(w.name)].text),
+        rows << QStringList {check::tableText(group::AngleWeldNames[std::size_t(w.name)].text),
                              v(w.hf),
                              v(w.force),
                              w.requiredLw ? v(*w.requiredLw) : QStringLiteral("—"),
@@ -298,9 +293,9 @@ void angleTables(Paragraphs &out, const group::AngleResult &r)
              rows);
     heading(out, QStringLiteral("规则验算（要求 / 实际）"));
     addRuleMatrix(out, r.rules, [&r](int weld) {
-        return weld >= 0 && std::size_t(weld) < r.welds.size()
-            ? str(group::AngleWeldNames[std::size_t(r.welds[std::size_t(weld)].name)].text)
-            : QStringLiteral("—");
+        return weld >= 0 && std::size_t(weld) < r.welds.size() ? check::tableText(
+                   group::AngleWeldNames[std::size_t(r.welds[std::size_t(weld)].name)].text)
+                                                               : QStringLiteral("—");
     });
 }
 
@@ -308,7 +303,7 @@ void buttTables(Paragraphs &out, const group::ButtResult &r)
 {
     QList<QStringList> rows;
     for (const group::ButtPoint &p : r.points) {
-        rows << QStringList {str(group::ButtPointNames[std::size_t(p.name)].text),
+        rows << QStringList {check::tableText(group::ButtPointNames[std::size_t(p.name)].text),
                              v(p.y),
                              v(p.sigma),
                              v(p.tau),
@@ -331,8 +326,9 @@ void buttTables(Paragraphs &out, const group::ButtResult &r)
             r.rules,
             [&r](const group::Rule &rule) {
                 return rule.point >= 0 && std::size_t(rule.point) < r.points.size()
-                    ? str(group::ButtPointNames[std::size_t(r.points[std::size_t(rule.point)].name)]
-                              .text)
+                    ? check::tableText(
+                        group::ButtPointNames[std::size_t(r.points[std::size_t(rule.point)].name)]
+                            .text)
                     : QStringLiteral("—");
             }),
         allRows(qsizetype(r.rules.size())));
@@ -459,7 +455,8 @@ std::unique_ptr<QTextDocument> makeGroupDocument(const GroupCalculation &calcula
     Paragraphs out(document.get());
     out.add(QStringLiteral("Jointrix"), textFormat(16));
     out.add(QStringLiteral("焊缝群验算书 — ") + QString::fromLatin1(check::Code.data())
-                + QStringLiteral("（") + str(group::text(calculation.kind)) + QStringLiteral("）"),
+                + QStringLiteral("（") + check::tableText(group::text(calculation.kind))
+                + QStringLiteral("）"),
             textFormat(13));
     out.add(QStringLiteral("验算时间：")
                 + calculation.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),

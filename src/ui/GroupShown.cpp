@@ -9,32 +9,9 @@ namespace weldgroup {
 
 namespace {
 
-QString str(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString latin(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 QString num(double value)
 {
     return check::valueText(value);
-}
-
-QString relationText(check::Relation relation)
-{
-    switch (relation) {
-    case check::Relation::AtLeast:
-        return QStringLiteral("≥ ");
-    case check::Relation::AtMost:
-        return QStringLiteral("≤ ");
-    case check::Relation::Above:
-        return QStringLiteral("> ");
-    }
-    return {};
 }
 
 RuleRow ruleRow(const group::Rule &rule, const QString &where)
@@ -48,14 +25,17 @@ RuleRow ruleRow(const group::Rule &rule, const QString &where)
                                .ok = rule.ok,
                                .clause = rule.clause};
     const check::RuleValues values = check::ruleValues(written, check::RuleStyle::Cell);
-    return {str(about.text),    where,
-            latin(rule.clause), relationText(about.relation) + values.required,
-            values.provided,    rule.ok};
+    return {check::tableText(about.text),
+            where,
+            check::tableText(rule.clause),
+            check::relationSign(about.relation) + u' ' + values.required,
+            values.provided,
+            rule.ok};
 }
 
 QString pointName(group::ButtPointName name)
 {
-    return str(group::ButtPointNames[std::size_t(name)].text);
+    return check::tableText(group::ButtPointNames[std::size_t(name)].text);
 }
 
 } // namespace
@@ -131,7 +111,7 @@ Shown shownOf(const group::AngleInput &input, const group::AngleResult &r)
     QStringList lengths;
     bool lengthsFound = true;
     for (const group::AngleWeld &w : r.welds) {
-        const QString name = str(group::AngleWeldNames[std::size_t(w.name)].text);
+        const QString name = check::tableText(group::AngleWeldNames[std::size_t(w.name)].text);
         const double ratio = w.capacity > 0 ? w.force / w.capacity : INFINITY;
         if (ratio >= most || governing.isEmpty()) {
             most = std::max(most, ratio);
@@ -155,7 +135,8 @@ Shown shownOf(const group::AngleInput &input, const group::AngleResult &r)
     for (const group::Rule &rule : r.rules) {
         const QString where = rule.weld < 0
             ? QString()
-            : str(group::AngleWeldNames[std::size_t(r.welds[std::size_t(rule.weld)].name)].text);
+            : check::tableText(
+                group::AngleWeldNames[std::size_t(r.welds[std::size_t(rule.weld)].name)].text);
         shown.rules << ruleRow(rule, where);
     }
     shown.utilisation = most;

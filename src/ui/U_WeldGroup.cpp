@@ -155,16 +155,6 @@ const std::vector<group::WeldLine> StartingWelds = {
     {0, -150, 192, -150, 8},
 };
 
-QString str(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString latin(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 QString num(double value)
 {
     return check::valueText(value);
@@ -186,7 +176,7 @@ QString namePart(const QString &option)
 
 QStringList words(std::string_view text)
 {
-    return latin(text).split(u' ', Qt::SkipEmptyParts);
+    return check::tableText(text).split(u' ', Qt::SkipEmptyParts);
 }
 
 // The options a template reads: its own and those of its family.
@@ -208,7 +198,7 @@ template<typename Table> QStringList namesOf(const Table &table)
 {
     QStringList names;
     for (const auto &entry : table)
-        names << str(entry.text);
+        names << check::tableText(entry.text);
     return names;
 }
 
@@ -230,7 +220,7 @@ QString electrodesOf(check::Steel steel)
     QStringList names;
     for (const auto &electrode : check::Electrodes) {
         if (check::filletStrength(steel, electrode.value))
-            names << str(check::text(electrode.value));
+            names << check::tableText(check::text(electrode.value));
     }
     return names.join(QStringLiteral("、"));
 }
@@ -261,7 +251,7 @@ QString reasonOf(const group::Error &error, check::Steel steel)
         return QStringLiteral("使焊缝计算长度不大于 0");
     if (has("takes no electrode"))
         return QStringLiteral("表4.4.5 中 %1 钢只配 %2焊条")
-            .arg(str(check::text(steel)), electrodesOf(steel));
+            .arg(check::tableText(check::text(steel)), electrodesOf(steel));
     if (has("no bending stiffness"))
         return QStringLiteral("焊缝在一条直线上，不能承受绕该线的弯矩");
     if (has("no weld runs along x"))
@@ -293,7 +283,7 @@ QString lineReason(const std::string &what)
     if (has("cells"))
         return QStringLiteral("应有 5 个数");
     if (has("the header is not"))
-        return QStringLiteral("表头应为 %1").arg(latin(group::WeldsHeader));
+        return QStringLiteral("表头应为 %1").arg(check::tableText(group::WeldsHeader));
     if (has("more than"))
         return QStringLiteral("焊缝最多 %1 条").arg(group::MaxWelds);
     if (has("zero length"))
@@ -313,7 +303,7 @@ QString fileReason(const group::Error &error)
     if (has("cannot be read"))
         return QStringLiteral("文件不能读取");
     if (has("no header"))
-        return QStringLiteral("第一行应为 %1").arg(latin(group::WeldsHeader));
+        return QStringLiteral("第一行应为 %1").arg(check::tableText(group::WeldsHeader));
     if (has("no weld after"))
         return QStringLiteral("文件中没有焊缝");
     const std::size_t line = m.find("line ");
@@ -575,8 +565,9 @@ QWidget *Tfrm_WeldGroup::buildTemplates()
     m_templates->setObjectName(QStringLiteral("lst_Templates"));
     m_templates->setIconSize(QSize(48, 48));
     for (const auto &entry : group::Kinds) {
-        auto *item = new QListWidgetItem(templateIcon(entry.value), str(entry.text), m_templates);
-        item->setData(Qt::UserRole, latin(entry.name));
+        auto *item = new QListWidgetItem(templateIcon(entry.value), check::tableText(entry.text),
+                                         m_templates);
+        item->setData(Qt::UserRole, check::tableText(entry.name));
     }
     m_templates->setFixedWidth(m_templates->sizeHintForColumn(0) + 24);
     return m_templates;
@@ -1382,7 +1373,8 @@ bool Tfrm_WeldGroup::pasteWelds(const QString &text)
         block << line.split(u'\t');
     }
     // A header copied with the block is no weld.
-    if (!block.isEmpty() && block.first().join(u',').trimmed() == latin(group::WeldsHeader))
+    if (!block.isEmpty()
+        && block.first().join(u',').trimmed() == check::tableText(group::WeldsHeader))
         block.removeFirst();
     const int top = std::max(0, m_welds->currentRow());
     const int left = std::max(0, m_welds->currentColumn());
