@@ -15,7 +15,8 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_CC ?= clang-14
 FUZZ_CXX ?= clang++-14
 FUZZ_CMAKE_FLAGS = -DJOINTRIX_BUILD_FUZZ=ON -DJOINTRIX_BUILD_TESTS=OFF -DJOINTRIX_BUILD_BENCH=OFF
-# Seconds per fuzz target: `make fuzz`, and the short run of `make test`.
+# Seconds per fuzz target: `make fuzz`, and the short run of `make test`. JOBS targets run side
+# by side, each on a core of its own for the whole time.
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 # ON fails the build on a compiler warning. The stages of `make test` set it, for the build
@@ -111,9 +112,10 @@ test-consumer: build
 	@scripts/test-consumer $(BUILD_DIR)
 
 # The whole test suite again, built with AddressSanitizer (LeakSanitizer on) and
-# UndefinedBehaviorSanitizer, and the command-line calculator run under them.
+# UndefinedBehaviorSanitizer, and the command-line calculator run under them. The benchmarks
+# and the tools run nowhere in that build, so it leaves them out.
 test-asan: deps
-	$(call configure-in,$(ASAN_DIR),-DJOINTRIX_SANITIZE=ON -DJOINTRIX_BUILD_BENCH=OFF $(CMAKE_FLAGS))
+	$(call configure-in,$(ASAN_DIR),-DJOINTRIX_SANITIZE=ON -DJOINTRIX_BUILD_BENCH=OFF -DJOINTRIX_BUILD_TOOLS=OFF $(CMAKE_FLAGS))
 	@cmake --build $(ASAN_DIR) -j $(JOBS) $(NINJA_QUIET)
 	@cd $(ASAN_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 	@$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(ASAN_DIR)/runtime \
@@ -124,10 +126,10 @@ fuzz-build: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers $(NINJA_QUIET)
 
 fuzz: fuzz-build
-	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 fuzz-smoke: fuzz-build
-	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
+	@$(FUZZ_ENV) scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) $(JOBS)
 
 # The calculation under valgrind, once complete and once failing (exit 1, the error line):
 # any memory error or definite leak fails (valgrind's own exit code 99).
@@ -143,33 +145,40 @@ MEMCHECK_CALC_RUNS = "--form double --grade 2" "--format html --form lap --unche
 # taking every block that crosses between host, Qt and module for a mismatched free.
 MEMCHECK_HOST = $(MEMCHECK) --soname-synonyms=somalloc=nouserintercepts
 MEMCHECK_HOST_RUNS = "--quit-after-show" "--screenshot $(CURDIR)/$(BUILD_DIR)/memcheck/jointrix.png"
+# The runs are independent, and valgrind runs a program on one core: all of them start at once,
+# and the target fails when any of them does.
 memcheck: build
-	@for args in $(MEMCHECK_CALC_RUNS); do \
-	  rc=0; \
-	  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
-	    $(MEMCHECK) $(BUILD_DIR)/bin/jointrix-calc $$args >/dev/null || rc=$$?; \
-	  if [ $$rc -gt 1 ]; then echo "memcheck: jointrix-calc $$args: exit $$rc"; exit 1; fi; \
-	done
 	@mkdir -p $(BUILD_DIR)/memcheck
-	@for args in $(MEMCHECK_HOST_RUNS); do \
-	  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
-	    XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
-	    $(MEMCHECK_HOST) $(BUILD_DIR)/bin/jointrix-host $$args >/dev/null \
-	    || { echo "memcheck: jointrix-host $$args: exit $$?"; exit 1; }; \
-	done
+	@pids=; \
+	for args in $(MEMCHECK_CALC_RUNS); do \
+	  ( rc=0; \
+	    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
+	      $(MEMCHECK) $(BUILD_DIR)/bin/jointrix-calc $$args >/dev/null || rc=$$?; \
+	    if [ $$rc -gt 1 ]; then echo "memcheck: jointrix-calc $$args: exit $$rc"; exit 1; fi ) & \
+	  pids="$$pids $$!"; \
+	done; \
+	for args in $(MEMCHECK_HOST_RUNS); do \
+	  ( rc=0; \
+	    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+	      XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD_DIR)/runtime \
+	      $(MEMCHECK_HOST) $(BUILD_DIR)/bin/jointrix-host $$args >/dev/null || rc=$$?; \
+	    if [ $$rc -ne 0 ]; then echo "memcheck: jointrix-host $$args: exit $$rc"; exit 1; fi ) & \
+	  pids="$$pids $$!"; \
+	done; \
+	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; exit $$failed
 
 # The include check (every include in src/ points down the layers, scripts/check-includes);
 # clang-format over every committed source; clang-tidy (.clang-tidy) over the product's code
-# (src, apps, tools), with the compile commands of the normal build. Tests and benchmarks are
+# (src, apps, tools), with the compile commands of the normal build. scripts/run-tidy checks the
+# sources of one library in one run, which spares matching the checks against the same Qt
+# headers once per file, and reports what a run per file would. Tests and benchmarks are
 # held to the compiler's warnings: clang-tidy's parse of the test framework would be most of
 # the cost of the whole lint. Headers count from the source tree only: the code that moc
 # writes into the build folder (a test's .moc, included by its .cpp) is not ours to fix.
 lint: build
 	@scripts/check-includes
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
-	@git ls-files 'src/*.cpp' 'apps/*.cpp' 'tools/*.cpp' | sed 's|^|$(CURDIR)/|' \
-	  | xargs run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) \
-	    -header-filter='^$(CURDIR)/(src|apps|tools)/' >$(BUILD_DIR)/clang-tidy.log 2>&1 \
+	@scripts/run-tidy $(BUILD_DIR) $(JOBS) >$(BUILD_DIR)/clang-tidy.log 2>&1 \
 	  || { grep -E -A3 'warning:|error:' $(BUILD_DIR)/clang-tidy.log; exit 1; }
 
 # Benchmarks are built when Google Benchmark is installed; `make bench` asks for them. The script

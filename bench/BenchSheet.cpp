@@ -1,6 +1,7 @@
 // The ways out of a result: a capacity table of one million rows against a plain loop that
-// computes the same loads and prints the same CSV, and one PDF sheet against Qt printing the
-// bare report to PDF.
+// computes the same loads and prints the same CSV; one PDF sheet against Qt printing the bare
+// report to PDF; and the sheet's PDF writer against Qt printing the same sheet document to PDF,
+// which tells the writer's own cost from that of what the sheet shows.
 
 #include "BenchTable.h"
 #include "batch/Batch.h"
@@ -13,6 +14,8 @@
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <memory>
 
 namespace {
 
@@ -118,5 +121,39 @@ void SheetPdf_baseline(benchmark::State &state)
     }
 }
 BENCHMARK(SheetPdf_baseline)->Name("SheetPdf/baseline")->Unit(benchmark::kMillisecond);
+
+// The same sheet document both ways, made once: what sheet::write adds to, or saves on, Qt's
+// own QTextDocument::print (the margins, the one layout for the device, the title and creator).
+const QTextDocument &sheetDocument()
+{
+    static const std::unique_ptr<QTextDocument> document = sheet::makeDocument(sheet::calculate(
+        {weld::Form::SingleFillet, weld::Grade::First, weld::Electrode::E43, 10, 1000}));
+    return *document;
+}
+
+void SheetPdfPath_ours(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        const sheet::WriteResult result = sheet::write(sheetDocument(), sheet::Format::Pdf, &pdf);
+        benchmark::DoNotOptimize(result.ok());
+        benchmark::DoNotOptimize(pdf.size());
+    }
+}
+BENCHMARK(SheetPdfPath_ours)->Name("SheetPdfPath/ours")->Unit(benchmark::kMillisecond);
+
+void SheetPdfPath_baseline(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        sheetDocument().print(&writer);
+        benchmark::DoNotOptimize(pdf.size());
+    }
+}
+BENCHMARK(SheetPdfPath_baseline)->Name("SheetPdfPath/baseline")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -128,6 +128,13 @@ void WindowCreation_baseline(benchmark::State &state)
         button(window, {716, 578, 79, 25}, QStringLiteral(" 计 算"),
                QStringLiteral(":/jointrix/images/GLYPH_OK.bmp"), skin)
             ->setDefault(true);
+        auto *codeCheck = new TbsSkinButton(window);
+        codeCheck->setGeometry(20, 578, 79, 25);
+        codeCheck->setText(QStringLiteral("规范验算…"));
+        codeCheck->setSkinData(skin);
+        codeCheck->setFocusPolicy(Qt::NoFocus);
+        codeCheck->setAutoDefault(false);
+        codeCheck->setToolTip(QStringLiteral("按 GB 50017-2017 验算焊缝 (Ctrl+K)"));
         button(window, {593, 568, 79, 25}, QStringLiteral(" 退 出"),
                QStringLiteral(":/jointrix/images/GLYPH_EXIT.bmp"), skin)
             ->hide();

@@ -102,6 +102,11 @@ QWidget *build(QWidget *container)
     auto *calculate = new QPushButton(QIcon(glyph), QStringLiteral(" 计 算"), window);
     calculate->setGeometry(716, 578, 79, 25);
     calculate->setDefault(true);
+    auto *codeCheck = new QPushButton(QStringLiteral("规范验算…"), window);
+    codeCheck->setGeometry(20, 578, 79, 25);
+    codeCheck->setFocusPolicy(Qt::NoFocus);
+    codeCheck->setAutoDefault(false);
+    codeCheck->setToolTip(QStringLiteral("按 GB 50017-2017 验算焊缝 (Ctrl+K)"));
 
     return window;
 }

@@ -7,13 +7,21 @@
 // does, so that the first load of a CJK font is not counted as the module's. With --hand in
 // place of the module the same host shows, and frees, the same window built by hand in plain Qt
 // (HandForm.h): the baseline of what one window may cost.
+// A window counts as shown once it has been painted: the module's window paints within the
+// show (its container becomes a native window), while a plain child of a visible host paints
+// on the platform's next update request, after the show has returned. Most of what the first
+// show maps is the pages of the CJK font that its first glyphs touch, so sampling one window
+// before its paint and the other after it would compare a window with its text and one without.
 
 #include "HandForm.h"
 #include "LoadedModule.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -55,6 +63,46 @@ struct Sample
 {
     long resident = residentKiB();
     long anonymous = anonymousKiB();
+};
+
+// Notes the paint of any widget inside the container.
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *container, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_container(container)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    // Processes events until something inside the container has been painted, at most a few
+    // seconds; false when nothing was.
+    bool waitForPaint()
+    {
+        m_painted = false;
+        const QDeadlineTimer deadline(5000);
+        // Wakes the wait below when nothing else does, so the deadline is looked at.
+        QTimer wakeUp;
+        wakeUp.start(50);
+        QCoreApplication::processEvents();
+        while (!m_painted && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return m_painted;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && m_container->isAncestorOf(static_cast<QWidget *>(watched)))
+            m_painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_container;
+    bool m_painted = false;
 };
 
 } // namespace
@@ -103,9 +151,11 @@ int main(int argc, char **argv)
     host.show();
     QCoreApplication::processEvents();
 
+    PaintWatch paints(container);
+    bool painted = true;
     const auto show = [&] {
         tool.show(&host, container);
-        QCoreApplication::processEvents();
+        painted = paints.waitForPaint() && painted;
     };
     const auto free = [&] {
         tool.free();
@@ -127,6 +177,10 @@ int main(int argc, char **argv)
 
     const std::pair<const char *, const Sample &> samples[]
         = {{"loaded", loaded}, {"shown", shown}, {"freed", freed}, {"cycled", cycled}};
+    if (!painted) {
+        std::fprintf(stderr, "jointrix-module-rss: a shown window was never painted\n");
+        return 1;
+    }
     for (const auto &[name, sample] : samples)
         std::printf("%s %ld\nanon-%s %ld\n", name, sample.resident, name, sample.anonymous);
     module.unload();

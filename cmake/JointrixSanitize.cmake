@@ -14,6 +14,18 @@ if(JOINTRIX_SANITIZE OR JOINTRIX_BUILD_FUZZ)
   add_link_options(-fsanitize=${jointrix_sanitizers} -fno-sanitize-recover=undefined)
 endif()
 
+# The sanitizer build of the tests exists for its reports, so its RelWithDebInfo (the
+# Makefile's) is compiled as the sanitizers' own documentation suggests: -O1, and line tables
+# alone for debug info (-g1), which keep function, file and line in every stack trace. With GCC
+# that cuts the compile time of -O2 -g by a third to a half; the normal build keeps -O2 -g and
+# checks the compiler's warnings at that level. The fuzz build keeps -O2 -g: with clang the two
+# cost the same to compile, and -O2 runs more inputs a second.
+if(JOINTRIX_SANITIZE)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
+endif()
+
 if(JOINTRIX_BUILD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "JOINTRIX_BUILD_FUZZ needs clang (libFuzzer); configure with CXX=clang++")

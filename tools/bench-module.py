@@ -13,7 +13,9 @@ loading the fonts the tool needs), and the fair one, `jointrix-host --calculate
 same labels, lists, fields, faces, diagram and report text) and quits after the first show (the
 cost of the module's own work). Memory, in two kinds of host (one with no text shown yet, one
 already showing Chinese text): the resident size one LxToolShow adds against what the same
-window built by hand adds in the same host, and the growth over a hundred show-and-free cycles.
+window built by hand adds in the same host, each taken once the window has been painted, and the
+growth over a hundred show-and-free cycles.
+All of them run with a private runtime folder (XDG_RUNTIME_DIR), as in a desktop session.
 Memory is the whole resident size and, beside it, its anonymous part: what the process
 allocated, without the clean pages of the font and library files it maps. Targets are
 reported, never enforced: the machine may be shared, so the spread of the runs is printed too.
@@ -25,6 +27,7 @@ import re
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 # The module's own targets: the ratios of its cold start, of the resident size one LxToolShow
@@ -122,9 +125,12 @@ def cold_start(bin_dir, runs, env, verdicts):
 
 
 def resident(bin_dir, module, flags, env):
-    output = subprocess.run([os.path.join(bin_dir, "jointrix-module-rss"), module] + flags,
-                            env=env, check=True, capture_output=True, text=True).stdout
-    return dict((key, int(value)) for key, value in (line.split() for line in output.splitlines()))
+    result = subprocess.run([os.path.join(bin_dir, "jointrix-module-rss"), module] + flags,
+                            env=env, capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"bench-module: jointrix-module-rss failed: {result.stderr.strip()}")
+    return dict((key, int(value))
+                for key, value in (line.split() for line in result.stdout.splitlines()))
 
 
 def memory(build, bin_dir, env, verdicts):
@@ -174,8 +180,14 @@ def main():
         sys.stdout.flush()
         benchmarks(bin_dir, verdicts, args.bench_arguments)
         print()
-    cold_start(bin_dir, runs, env, verdicts)
-    memory(args.build, bin_dir, env, verdicts)
+    # Every program runs as in a desktop session, which names a private runtime folder: without
+    # one (root outside a session, CI) jointrix-host makes a folder of its own, with a random
+    # name from the processor's random generator, and the programs by hand print a warning
+    # instead, so the cold start would weigh the host's fallback rather than the module.
+    with tempfile.TemporaryDirectory(prefix="jointrix-bench-runtime-") as runtime:
+        env.setdefault("XDG_RUNTIME_DIR", runtime)
+        cold_start(bin_dir, runs, env, verdicts)
+        memory(args.build, bin_dir, env, verdicts)
     print(verdicts.summary())
 
 

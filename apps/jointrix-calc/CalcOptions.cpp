@@ -83,6 +83,29 @@ QString readSheetOutput(Options &options, bool formatGiven)
     return {};
 }
 
+// A group's --output: its drawing as a PNG picture, or its sheet in the format of the
+// extension; the usage error's text, or empty.
+QString readGroupOutput(Options &options, const QString &file, bool formatGiven)
+{
+    options.output = file;
+    if (file.isEmpty())
+        return QStringLiteral("option '--output' needs a file name");
+    if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        options.groupPicture = true;
+        if (formatGiven) {
+            return QStringLiteral("option '--format' does not go with '--output': the "
+                                  "picture's format follows the file name");
+        }
+        return {};
+    }
+    QString error = readSheetOutput(options, formatGiven);
+    if (!options.sheetFormat) {
+        return invalidValue(file, QStringLiteral("output"))
+            + QLatin1String(" (a file name ending in .pdf, .odt, .html, .txt or .png)");
+    }
+    return error;
+}
+
 } // namespace
 
 LengthValue readLength(const Length &length, const QString &text, bool unchecked)
@@ -168,7 +191,8 @@ Parsed parseOptions(const QStringList &arguments)
                        "the format of its extension: .pdf, .odt, .html or .txt. With --table: "
                        "writes the table to FILE, as CSV for .csv and JSON Lines for .json or "
                        ".jsonl. With --check: writes the check sheet to FILE, in the format of "
-                       "its extension"),
+                       "its extension. With --group: the group's sheet likewise, or its "
+                       "drawing for .png"),
         QStringLiteral("FILE"));
     const QCommandLineOption table(
         QStringLiteral("table"),
@@ -204,6 +228,12 @@ Parsed parseOptions(const QStringList &arguments)
         parsed.options.group = std::move(read.run);
         if (parser.value(format) == QLatin1String("json"))
             parsed.options.format = Format::Json;
+        if (parser.isSet(output)) {
+            if (const QString error
+                = readGroupOutput(parsed.options, parser.value(output), parser.isSet(format));
+                !error.isEmpty())
+                return usageError(error);
+        }
         return parsed;
     }
     if (const QString misplaced = misplacedGroupOption(parser); !misplaced.isEmpty())

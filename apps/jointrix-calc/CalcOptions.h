@@ -58,6 +58,8 @@ struct Options
     QString output;
     // The sheet's format, from the output's extension (a single calculation with --output).
     std::optional<sheet::Format> sheetFormat;
+    // --group with an --output ending in .png: the group's drawing instead of its sheet.
+    bool groupPicture = false;
     // --table: every combination of the lists and ranges given, checked and ready to write.
     std::optional<batch::Table> table;
     // --check: the weld to check against its design loads, valid for check::check.

@@ -1,6 +1,7 @@
 #include "CheckOptions.h"
 
 #include "check/Check.h"
+#include "check/CheckReport.h"
 #include "platform/cmdline/CmdLine.h"
 
 #include <QCommandLineParser>
@@ -48,11 +49,6 @@ constexpr std::array<CheckSwitch, 5> Switches = {{
     {"runoff", &check::CheckInput::runoff, true},
 }};
 
-QString latin(std::string_view text)
-{
-    return QLatin1String(text.data(), qsizetype(text.size()));
-}
-
 template<typename E> QString namesOf()
 {
     return QString::fromStdString(batch::choiceNames<E>());
@@ -65,7 +61,8 @@ template<typename From, typename To> QString defaultsOf(To (*defaultOf)(From))
     for (const auto &entry : check::table<From>()) {
         if (!text.isEmpty())
             text += QLatin1String(", ");
-        text += latin(entry.name) + QLatin1Char(' ') + latin(check::name(defaultOf(entry.value)));
+        text += check::tableText(entry.name) + QLatin1Char(' ')
+            + check::tableText(check::name(defaultOf(entry.value)));
     }
     return text;
 }
@@ -249,9 +246,9 @@ Parsed readCheck(const QCommandLineParser &parser)
     }
     // The fault's field is named as its option; only the electrode can be at fault unnamed.
     if (const std::optional<check::InputError> error = check::validate(input)) {
-        const QString option = latin(check::name(error->field));
-        const QString value
-            = parser.isSet(option) ? parser.value(option) : latin(check::name(input.electrode));
+        const QString option = check::tableText(check::name(error->field));
+        const QString value = parser.isSet(option) ? parser.value(option)
+                                                   : check::tableText(check::name(input.electrode));
         return usageError(invalidValue(value, option)
                           + QStringLiteral(" (%1)").arg(QString::fromStdString(error->message)));
     }

@@ -1,6 +1,7 @@
 #include "GroupOptions.h"
 
 #include "CalcOptions.h"
+#include "check/CheckReport.h"
 #include "group/WeldsCsv.h"
 #include "platform/cmdline/CmdLine.h"
 
@@ -105,11 +106,6 @@ constexpr std::array<std::string_view, 23> NumberOptions = {
     "k1", "normal", "shear", "shear-x", "moment", "moment-y", "torsion",
 };
 
-QString latin(std::string_view text)
-{
-    return QLatin1String(text.data(), qsizetype(text.size()));
-}
-
 // --h, the lapped plate's width, is "h" to the parser only after the help's -h: the parser
 // knows it as group-h (groupArguments), and every message names it as given.
 const QString HeightKey = QStringLiteral("group-h");
@@ -136,7 +132,7 @@ QString valueOf(const QCommandLineParser &parser, const QString &option)
 
 QStringList words(std::string_view text)
 {
-    return latin(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return check::tableText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 std::string utf8(const QString &text)
@@ -149,12 +145,12 @@ QString namesOf(const std::array<weld::Named<E>, N> &table, const QString &last)
 {
     QStringList names;
     for (const auto &entry : table)
-        names << latin(entry.name);
+        names << check::tableText(entry.name);
     const QString tail = names.takeLast();
     return names.join(QStringLiteral(", ")) + QLatin1Char(' ') + last + QLatin1Char(' ') + tail;
 }
 
-// The options a kind reads besides --group and --format.
+// The options a kind reads besides --group, --format and --output.
 QStringList optionsOf(group::Kind kind)
 {
     const group::KindInfo &about = group::info(kind);
@@ -163,7 +159,7 @@ QStringList optionsOf(group::Kind kind)
 
 QString groupName(group::Kind kind)
 {
-    return QStringLiteral("'--group ") + latin(group::name(kind)) + QLatin1Char('\'');
+    return QStringLiteral("'--group ") + check::tableText(group::name(kind)) + QLatin1Char('\'');
 }
 
 // The first option given that the kind does not read.
@@ -173,7 +169,7 @@ QString unreadOption(const QCommandLineParser &parser, group::Kind kind)
     for (const QString &key : parser.optionNames()) {
         const QString option = shownOf(key);
         if (option == QLatin1String("group") || option == QLatin1String("format")
-            || reads.contains(option))
+            || option == QLatin1String("output") || reads.contains(option))
             continue;
         for (QString &read : reads)
             read.prepend(QStringLiteral("--"));
@@ -203,7 +199,7 @@ QString readChoice(const QCommandLineParser &parser, const char *option,
 QString readNumbers(const QCommandLineParser &parser, Numbers &numbers)
 {
     for (std::string_view option : NumberOptions) {
-        const QString name = latin(option);
+        const QString name = check::tableText(option);
         if (!isSet(parser, name))
             continue;
         const std::string what(option);
@@ -368,7 +364,7 @@ QString readAngleChoices(const QCommandLineParser &parser, group::AngleInput &in
         return QStringLiteral("options '--legs' and '--k1' do not go together: k1 replaces the "
                               "legs' shares");
     const QString layout = QStringLiteral("'--layout ")
-        + latin(group::AngleLayouts[std::size_t(in.layout)].name) + QLatin1Char('\'');
+        + check::tableText(group::AngleLayouts[std::size_t(in.layout)].name) + QLatin1Char('\'');
     const auto notWith = [&](const char *option, const char *why) -> QString {
         if (!parser.isSet(QLatin1String(option)))
             return QString();

@@ -3,6 +3,8 @@
 #include "JsonWriter.h"
 #include "group/GroupReport.h"
 
+#include <QPainter>
+
 namespace calccli {
 
 namespace {
@@ -210,6 +212,31 @@ std::string groupJson(const GroupRun &run)
     json.member("ok", run.ok());
     json.close('}');
     return json.take();
+}
+
+drawing::GroupScene groupScene(const GroupRun &run, const QRectF &frame)
+{
+    return std::visit(
+        [&run, &frame](const auto &result) {
+            using Result = std::decay_t<decltype(result)>;
+            if constexpr (std::is_same_v<Result, group::FilletResult>)
+                return drawing::sceneOf(std::get<group::FilletRequest>(run.request), result, frame);
+            else if constexpr (std::is_same_v<Result, group::AngleResult>)
+                return drawing::sceneOf(std::get<group::AngleInput>(run.request), result, frame);
+            else
+                return drawing::sceneOf(std::get<group::ButtRequest>(run.request), result, frame);
+        },
+        run.result);
+}
+
+QImage groupPicture(const GroupRun &run)
+{
+    const QRectF frame = drawing::DefaultFrame;
+    QImage picture((frame.size() * 2).toSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    drawing::paint(painter, QRectF(QPointF(0, 0), frame.size() * 2), groupScene(run, frame));
+    return picture;
 }
 
 } // namespace calccli

@@ -4,7 +4,9 @@
 // JSON object.
 
 #include "GroupOptions.h"
+#include "drawing/GroupDrawing.h"
 
+#include <QImage>
 #include <QString>
 
 #include <string>
@@ -22,5 +24,11 @@ QString groupText(const GroupRun &run);
 // strengths, utilisation, rules, ok. Numbers in the shortest text that reads back to the same
 // double, null where there is none.
 std::string groupJson(const GroupRun &run);
+
+// The group's drawing (drawing::sceneOf of its family) in `frame`.
+drawing::GroupScene groupScene(const GroupRun &run, const QRectF &frame = drawing::DefaultFrame);
+
+// The drawing as a picture on white, twice the default frame's size. Needs a QGuiApplication.
+QImage groupPicture(const GroupRun &run);
 
 } // namespace calccli

@@ -11,7 +11,9 @@
 #include "platform/cmdline/CmdLine.h"
 #include "platform/savefile/SaveFile.h"
 #include "sheet/CheckSheet.h"
+#include "sheet/GroupSheet.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -154,15 +156,47 @@ int runCheck(const check::CheckInput &input, const calccli::Options &options)
     return result.ok ? ExitComplete : ExitCheckFailed;
 }
 
-// The weld group's report or JSON; the status says whether it holds.
+// The group's drawing as a PNG into the --output file; false, said on stderr, when it is not
+// written.
+bool savePicture(const calccli::GroupRun &group, const QString &fileName)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    calccli::groupPicture(group).save(&buffer, "PNG");
+    TSaveTarget file(fileName);
+    const QString shown = QLatin1Char('\'') + fileName + QLatin1Char('\'');
+    if (!file.open()) {
+        reportWriteError(shown, file.errorString());
+        return false;
+    }
+    file.device()->write(png);
+    if (!file.commit()) {
+        reportWriteError(shown, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The weld group's report or JSON, or its drawing in the --output file; the status says
+// whether it holds.
 int runGroup(const calccli::GroupRun &group, const calccli::Options &options)
 {
+    const int verdict = group.ok() ? ExitComplete : ExitCheckFailed;
+    if (options.groupPicture)
+        return savePicture(group, options.output) ? verdict : ExitWriteError;
+    if (options.sheetFormat) {
+        const sheet::GroupCalculation calculation {group.kind, group.request, group.weldsFile,
+                                                   group.result, QDateTime::currentDateTime()};
+        return saveSheet(*sheet::makeGroupDocument(calculation), options) ? verdict
+                                                                          : ExitWriteError;
+    }
     const QString text = options.format == calccli::Format::Json
         ? QString::fromStdString(calccli::groupJson(group))
         : calccli::groupText(group);
     if (!cmdline::writeOut(text))
         return ExitWriteError;
-    return group.ok() ? ExitComplete : ExitCheckFailed;
+    return verdict;
 }
 
 int run(const calccli::Options &options)
@@ -210,9 +244,13 @@ int main(int argc, char **argv)
     const calccli::Parsed parsed = calccli::parseOptions(QCoreApplication::arguments());
     if (const auto status = cmdline::endWithoutRun(parsed, ExitUsage, ExitWriteError))
         return *status;
-    if (parsed.options.sheetFormat == sheet::Format::Pdf) {
+    // A group's picture and its sheet, whose document holds the drawing in every format.
+    const bool drawn = parsed.options.group
+        && (parsed.options.groupPicture || parsed.options.sheetFormat.has_value());
+    if (parsed.options.sheetFormat == sheet::Format::Pdf || drawn) {
         // A PDF embeds its fonts, and fonts need a GUI application: on the offscreen platform,
-        // whatever the user's settings name, since nothing is ever shown.
+        // whatever the user's settings name, since nothing is ever shown. So does a group's
+        // drawing.
         app.reset();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // A GUI application wants a private runtime folder and warns when the environment

@@ -7,6 +7,8 @@
 
 namespace check {
 
+namespace clause = gb50017::clause;
+
 namespace {
 
 // --- Table 4.4.5 ---------------------------------------------------------------------------
@@ -68,27 +70,17 @@ constexpr std::array<Electrode, 6> DefaultElectrodes = {
     Electrode::E43, Electrode::E50, Electrode::E50, Electrode::E55, Electrode::E55, Electrode::E50,
 };
 
+// The strength rule's clause is the fillet welds'; a butt weld's is clause::Butt.
 constexpr std::array<RuleInfo, 7> RuleInfos = {{
-    {RuleId::MinLength, "min_length", "11.3.5-1", Relation::AtLeast, u"最小计算长度"},
-    {RuleId::MinSize, "min_size", "11.3.5-3", Relation::AtLeast, u"最小焊脚尺寸"},
-    {RuleId::DynamicSize, "dynamic_size", "11.3.4-2", Relation::AtLeast, u"动力荷载下最小焊脚尺寸"},
-    {RuleId::LapOverlap, "lap_overlap", "11.3.6-1", Relation::AtLeast, u"搭接长度"},
-    {RuleId::LapEdgeSize, "lap_edge_size", "11.3.6-4", Relation::AtMost, u"板边最大焊脚尺寸"},
-    {RuleId::PositiveLength, "positive_length", "11.2.1", Relation::Above, u"焊缝计算长度"},
-    {RuleId::Strength, "strength", "11.2.2", Relation::AtMost, u"强度"},
+    {RuleId::MinLength, "min_length", clause::MinLength, Relation::AtLeast, u"最小计算长度"},
+    {RuleId::MinSize, "min_size", clause::MinLeg, Relation::AtLeast, u"最小焊脚尺寸"},
+    {RuleId::DynamicSize, "dynamic_size", clause::DynamicLeg, Relation::AtLeast,
+     u"动力荷载下最小焊脚尺寸"},
+    {RuleId::LapOverlap, "lap_overlap", clause::LapOverlap, Relation::AtLeast, u"搭接长度"},
+    {RuleId::LapEdgeSize, "lap_edge_size", clause::LapEdge, Relation::AtMost, u"板边最大焊脚尺寸"},
+    {RuleId::PositiveLength, "positive_length", clause::Butt, Relation::Above, u"焊缝计算长度"},
+    {RuleId::Strength, "strength", clause::Fillet, Relation::AtMost, u"强度"},
 }};
-
-// The strength rule's clause is the fillet welds' in the table above.
-constexpr std::string_view ButtStrengthClause = "11.2.1";
-
-constexpr double SiteFactor = 0.9;
-constexpr double OneSidedFactor = 0.85;
-// The throat is 0.7 hf, taken as 7 hf / 10: a leg written with few decimals then gives the
-// double nearest its decimal throat and area (4.2 for hf 6, not 4.199999999999999), as an
-// engineer checking the numbers by hand expects.
-constexpr double ThroatTenths = 7;
-constexpr double BetaStatic = 1.22;
-constexpr double BetaDynamic = 1.0;
 
 const ButtBand &buttBand(Steel steel, double thinner)
 {
@@ -143,7 +135,7 @@ void addRule(CheckResult &result, RuleId id, double required, double provided)
 {
     const RuleInfo &rule = info(id);
     const bool ok = holds(rule.relation, provided, required);
-    result.rules.add(Rule {id, required, provided, ok, rule.clause});
+    result.rules.add(id, required, provided, ok, rule.clause);
 }
 
 void addStrength(CheckResult &result, std::string_view clause)
@@ -151,7 +143,7 @@ void addStrength(CheckResult &result, std::string_view clause)
     const double provided
         = result.utilisation ? *result.utilisation : std::numeric_limits<double>::quiet_NaN();
     // NaN compares false, so a weld without area fails.
-    result.rules.add(Rule {RuleId::Strength, 1, provided, provided <= 1, clause});
+    result.rules.add(RuleId::Strength, 1, provided, provided <= 1, clause);
 }
 
 void evaluateFillet(const CheckInput &in, CheckResult &r)
@@ -163,7 +155,7 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     r.welds = weldCount(in.form);
     r.he = throat(in.hf);
     r.lw = in.lf - 2 * in.hf;
-    r.area = r.lw > 0 ? r.welds * (ThroatTenths * in.hf) * r.lw / 10 : 0;
+    r.area = r.lw > 0 ? r.welds * (gb50017::ThroatTenths * in.hf) * r.lw / 10 : 0;
     r.strengths.fw = baseStrengths(in).fw * reductionFactor(in);
     const double beta = betaF(in.dynamic);
     const double alpha = lap ? lapAlpha(r.lw, in.hf) : 1;
@@ -186,7 +178,7 @@ void evaluateFillet(const CheckInput &in, CheckResult &r)
     if (in.dynamic)
         addRule(r, RuleId::DynamicSize, DynamicMinLeg, in.hf);
     if (lap) {
-        addRule(r, RuleId::LapOverlap, std::max(5 * thinner, 25.0), in.lf);
+        addRule(r, RuleId::LapOverlap, lapOverlap(thinner), in.lf);
         addRule(r, RuleId::LapEdgeSize, lapEdgeLimit(thinner), in.hf);
     }
     addStrength(r, info(RuleId::Strength).clause);
@@ -221,7 +213,7 @@ void evaluateButt(const CheckInput &in, CheckResult &r)
     r.capacity.shear = r.strengths.fv * r.area / 1000;
 
     addRule(r, RuleId::PositiveLength, 0, r.lw);
-    addStrength(r, ButtStrengthClause);
+    addStrength(r, clause::Butt);
 }
 
 bool allHold(const CheckResult &result)
@@ -290,6 +282,14 @@ const RuleInfo &info(RuleId id)
     return RuleInfos[std::size_t(id)];
 }
 
+Rule &Rules::slotMore()
+{
+    if (m_more.empty())
+        m_more.assign(m_inPlace.begin(), m_inPlace.end());
+    ++m_count;
+    return m_more.emplace_back(Rule {RuleId::Strength});
+}
+
 std::optional<double> filletStrength(Steel steel, Electrode electrode)
 {
     const double value = FilletTable[std::size_t(steel)][std::size_t(electrode)];
@@ -300,24 +300,30 @@ std::optional<double> filletStrength(Steel steel, Electrode electrode)
 
 double throat(double hf)
 {
-    return ThroatTenths * hf / 10;
+    return gb50017::ThroatTenths * hf / 10;
 }
 
 double betaF(bool dynamic)
 {
-    return dynamic ? BetaDynamic : BetaStatic;
+    return dynamic ? gb50017::BetaDynamic : gb50017::BetaStatic;
 }
 
 double lapAlpha(double lw, double hf)
 {
-    if (lw > 60 * hf)
-        return std::max(0.5, 1.5 - lw / (120 * hf));
+    if (lw > gb50017::LapLongLegs * hf)
+        return std::max(gb50017::LapAlphaMin,
+                        gb50017::LapAlphaStart - lw / (gb50017::LapAlphaLegs * hf));
     return 1;
 }
 
 double minLength(double hf)
 {
-    return std::max(8 * hf, 40.0);
+    return std::max(gb50017::MinLengthLegs * hf, gb50017::MinLengthFloor);
+}
+
+double lapOverlap(double t)
+{
+    return std::max(gb50017::LapOverlapThicknesses * t, gb50017::LapOverlapFloor);
 }
 
 // Table 11.3.5.
@@ -334,12 +340,12 @@ double minLeg(double t)
 
 double lapEdgeLimit(double t)
 {
-    return t <= 6 ? t : t - 1;
+    return t <= gb50017::LapEdgeThin ? t : t - gb50017::LapEdgeMargin;
 }
 
 double combinedRatio(double sigma, double tau, double ft)
 {
-    return norm(sigma, 3, tau) / (1.1 * ft);
+    return norm(sigma, gb50017::CombinedShearFactor, tau) / (gb50017::CombinedAllowance * ft);
 }
 
 CheckStrengths baseStrengths(const CheckInput &input)
@@ -360,9 +366,9 @@ double reductionFactor(const CheckInput &input)
 {
     double factor = 1;
     if (input.site)
-        factor *= SiteFactor;
+        factor *= gb50017::SiteFactor;
     if (input.form == weld::Form::Butt && input.oneSided)
-        factor *= OneSidedFactor;
+        factor *= gb50017::OneSidedFactor;
     return factor;
 }
 
@@ -520,12 +526,16 @@ std::optional<int> requiredLf(const CheckInput &input)
     const auto ok = [&](int lf) { return probe.ok(lf); };
 
     // Strength rises with the area, except for a lap weld, whose αf makes αf × lw rise to
-    // lw = 90 hf, fall to 120 hf and rise again: each piece is searched by its own direction.
+    // lw = 90 hf (the peak of lw × (1.5 − lw / (120 hf))), fall to 120 hf (where αf reaches
+    // its least) and rise again: each piece is searched by its own direction.
     int risingEnd = MaxWholeLf;
     int fallingEnd = MaxWholeLf;
     if (input.form == weld::Form::Lap) {
-        risingEnd = lastLengthWithLwAtMost(input, 90 * input.hf);
-        fallingEnd = lastLengthWithLwAtMost(input, 120 * input.hf);
+        constexpr double PeakLegs = gb50017::LapAlphaLegs * gb50017::LapAlphaStart / 2;
+        constexpr double LeastLegs
+            = gb50017::LapAlphaLegs * (gb50017::LapAlphaStart - gb50017::LapAlphaMin);
+        risingEnd = lastLengthWithLwAtMost(input, PeakLegs * input.hf);
+        fallingEnd = lastLengthWithLwAtMost(input, LeastLegs * input.hf);
     }
     const auto confirm = [&](int found, int lo) {
         // A search lands on the step of its predicate; a rounding that made an earlier length

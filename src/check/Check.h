@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Weld.h"
+#include "check/Gb50017.h"
 
 #include <array>
 #include <cstddef>
@@ -18,7 +19,7 @@
 // command line, the tables, the sheet and the dialog all take their numbers from here.
 namespace check {
 
-inline constexpr std::string_view Code = "GB 50017-2017";
+inline constexpr std::string_view Code = gb50017::Code;
 
 enum class Steel : std::uint8_t { Q235, Q345, Q390, Q420, Q460, Q345GJ };
 // The check's electrodes; the nominal report keeps weld::Electrode and its three.
@@ -177,21 +178,49 @@ struct Rule
     double required = 0;
     double provided = 0; // NaN for a strength rule without area
     bool ok = false;
-    std::string_view clause; // the clause applied: info(id).clause but for a butt weld's strength
+    // The weld the rule concerns, numbered from 0; a single check's is weld 0. It sits beside
+    // ok, in room the rule has anyway: a larger rule makes every check of a table slower.
+    int weld = 0;
+    // The clause applied: info(id).clause but for a butt weld's strength.
+    std::string_view clause {};
 };
 
-// The rules of one check in the order they are applied; at most six.
+// The rules of a check in the order they are applied, as many as it applies. A single weld's
+// (six at most) are kept in place, so that a table of millions of checks allocates nothing for
+// them; a longer list moves to the heap. A rule is added as a whole or by its fields, the
+// latter written straight into its place, as the core adds them.
 class Rules
 {
 public:
-    const Rule *begin() const { return m_rules.data(); }
-    const Rule *end() const { return m_rules.data() + m_count; }
+    const Rule *begin() const { return data(); }
+    const Rule *end() const { return data() + m_count; }
     std::size_t size() const { return m_count; }
-    const Rule &operator[](std::size_t i) const { return m_rules[i]; }
-    void add(const Rule &rule) { m_rules[m_count++] = rule; }
+    bool empty() const { return m_count == 0; }
+    // Rule i, i < size().
+    const Rule &operator[](std::size_t i) const { return data()[i]; }
+    void add(const Rule &rule) { slot() = rule; }
+    void add(RuleId id, double required, double provided, bool ok, std::string_view clause,
+             int weld = 0)
+    {
+        Rule &rule = slot();
+        rule.id = id;
+        rule.required = required;
+        rule.provided = provided;
+        rule.ok = ok;
+        rule.weld = weld;
+        rule.clause = clause;
+    }
 
 private:
-    std::array<Rule, 6> m_rules {};
+    static constexpr std::size_t InPlace = 6;
+
+    // The place of the next rule, counted in.
+    Rule &slot() { return m_count < InPlace ? m_inPlace[m_count++] : slotMore(); }
+    Rule &slotMore();
+    const Rule *data() const { return m_count <= InPlace ? m_inPlace.data() : m_more.data(); }
+
+    std::array<Rule, InPlace> m_inPlace {};
+    std::vector<Rule> m_more; // every rule, once there are more than InPlace
     std::size_t m_count = 0;
 };
 
@@ -228,11 +257,13 @@ double reductionFactor(const CheckInput &input);
 // of calculated length lw (11.2.6; 1 up to 60 hf), the smallest calculated length max(8 hf, 40)
 // (11.3.5-1), Table 11.3.5's smallest leg for a base metal thickness t (11.3.5-3) and the
 // largest leg along the edge of a lapped plate of thickness t (11.3.6-4).
-inline constexpr double DynamicMinLeg = 5; // 11.3.4-2
+inline constexpr double DynamicMinLeg = gb50017::DynamicMinLeg;
 double throat(double hf);
 double betaF(bool dynamic);
 double lapAlpha(double lw, double hf);
 double minLength(double hf);
+// The least overlap max(5 t, 25) of a lap joint whose thinner part is t (11.3.6-1).
+double lapOverlap(double t);
 double minLeg(double t);
 double lapEdgeLimit(double t);
 

@@ -12,21 +12,14 @@
 
 namespace check {
 
+namespace gb = gb50017;
+namespace clause = gb50017::clause;
+
 namespace {
 
 constexpr qint8 Decimals = weld::ReportDecimals;
 
 const QString Stress = QStringLiteral("N/mm#2#");
-
-QString str(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString str(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
 
 // The most decimals a rule's value is written with to tell it from its limit: enough for any
 // two doubles of a length's or a utilisation's magnitude.
@@ -103,6 +96,18 @@ QString mm(double value)
     return num(value) + QStringLiteral("mm");
 }
 
+// A clause as a step cites it after its formula: "（11.2.2）".
+QString cited(std::string_view clause)
+{
+    return QStringLiteral("（") + tableText(clause) + QStringLiteral("）");
+}
+
+// A table of the standard by its number: "表4.4.5".
+QString tableOf(std::string_view number)
+{
+    return QStringLiteral("表") + tableText(number);
+}
+
 struct RuleText
 {
     const char16_t *symbol; // the quantity compared
@@ -115,31 +120,20 @@ constexpr RuleText RuleTexts[7] = {
     {u"h$f$", u"mm"}, {u"l$w$", u"mm"}, {u"η", u""},
 };
 
-QString relationText(Relation relation)
-{
-    switch (relation) {
-    case Relation::AtLeast:
-        return QStringLiteral("≥");
-    case Relation::AtMost:
-        return QStringLiteral("≤");
-    case Relation::Above:
-        return QStringLiteral(">");
-    }
-    return {};
-}
-
 // How a rule's required value comes about, written before the value.
 QString requiredBasis(const CheckInput &input, const Rule &rule)
 {
     const double thinner = std::min(input.t1, input.t2);
     switch (rule.id) {
     case RuleId::MinLength:
-        return QStringLiteral("max(8h$f$，40)=max(8×%1，40)=").arg(num(input.hf));
+        return QStringLiteral("max(%1h$f$，%2)=max(%1×%3，%2)=")
+            .arg(num(gb::MinLengthLegs), num(gb::MinLengthFloor), num(input.hf));
     case RuleId::MinSize: {
         // Which part's thickness the table is read at, and why.
-        QString basis = input.lowHydrogen
-            ? QStringLiteral("表11.3.5（低氢焊接取较薄件t=%1mm）").arg(num(thinner))
-            : QStringLiteral("表11.3.5（较厚件t=%1mm）").arg(num(std::max(input.t1, input.t2)));
+        QString basis = tableOf(clause::LegTable)
+            + (input.lowHydrogen
+                   ? QStringLiteral("（低氢焊接取较薄件t=%1mm）").arg(num(thinner))
+                   : QStringLiteral("（较厚件t=%1mm）").arg(num(std::max(input.t1, input.t2))));
         // Note 2 of the table: a leg need not exceed the thinner part.
         if (rule.required == thinner)
             basis += QStringLiteral("且不超过较薄件厚度");
@@ -147,9 +141,12 @@ QString requiredBasis(const CheckInput &input, const Rule &rule)
     }
     // t of the lap rules is the thinner part.
     case RuleId::LapOverlap:
-        return QStringLiteral("max(5t，25)=max(5×%1，25)=").arg(num(thinner));
+        return QStringLiteral("max(%1t，%2)=max(%1×%3，%2)=")
+            .arg(num(gb::LapOverlapThicknesses), num(gb::LapOverlapFloor), num(thinner));
     case RuleId::LapEdgeSize:
-        return thinner <= 6 ? QStringLiteral("t=") : QStringLiteral("t-1=%1-1=").arg(num(thinner));
+        return thinner <= gb::LapEdgeThin
+            ? QStringLiteral("t=")
+            : QStringLiteral("t-%1=%2-%1=").arg(num(gb::LapEdgeMargin), num(thinner));
     case RuleId::DynamicSize:
     case RuleId::PositiveLength:
     case RuleId::Strength:
@@ -165,8 +162,8 @@ ReportLine ruleLine(const CheckInput &input, const Rule &rule)
     const QString symbol = QString::fromUtf16(text.symbol);
     const QString unit = QString::fromUtf16(text.unit);
     const RuleValues values = ruleValues(rule, RuleStyle::Report);
-    QString line = str(about.text) + QStringLiteral("（") + str(rule.clause)
-        + QStringLiteral("）：要求") + symbol + relationText(about.relation)
+    QString line = tableText(about.text) + QStringLiteral("（") + tableText(rule.clause)
+        + QStringLiteral("）：要求") + symbol + relationSign(about.relation)
         + requiredBasis(input, rule) + values.required + unit + QStringLiteral("，实际");
     if (std::isnan(rule.provided))
         line += QStringLiteral("无有效面积");
@@ -179,8 +176,8 @@ ReportLine ruleLine(const CheckInput &input, const Rule &rule)
 QString inputLine(const CheckInput &in)
 {
     const bool butt = in.form == weld::Form::Butt;
-    QString line = QStringLiteral("已知：钢材") + str(name(in.steel)) + QStringLiteral("，")
-        + str(text(in.electrode)) + QStringLiteral("焊条，");
+    QString line = QStringLiteral("已知：钢材") + tableText(name(in.steel)) + QStringLiteral("，")
+        + tableText(text(in.electrode)) + QStringLiteral("焊条，");
     if (butt)
         line += QStringLiteral("焊缝质量等级") + weld::displayText(in.grade) + QStringLiteral("，");
     const auto given = [](double value, const char16_t *unit) -> QString {
@@ -216,15 +213,15 @@ Factors factors(const CheckInput &in)
     Factors f;
     const bool oneSided = in.form == weld::Form::Butt && in.oneSided;
     if (in.site) {
-        f.product += num(0.9) + QStringLiteral("×");
-        f.note += QStringLiteral("；现场高空施焊乘") + num(0.9);
+        f.product += num(gb::SiteFactor) + QStringLiteral("×");
+        f.note += QStringLiteral("；现场高空施焊乘") + num(gb::SiteFactor);
     }
     if (oneSided) {
-        f.product += num(0.85) + QStringLiteral("×");
-        f.note += QStringLiteral("；单面焊无垫板乘") + num(0.85);
+        f.product += num(gb::OneSidedFactor) + QStringLiteral("×");
+        f.note += QStringLiteral("；单面焊无垫板乘") + num(gb::OneSidedFactor);
     }
     if (!f.note.isEmpty())
-        f.note += QStringLiteral("，4.4.5-4");
+        f.note += QStringLiteral("，") + tableText(clause::Reduction);
     return f;
 }
 
@@ -240,10 +237,12 @@ void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine>
     const auto step = [&](const QString &text) { lines.append({text, StepStyle}); };
     const QString welds = r.welds > 1 ? QString::number(r.welds) + QStringLiteral("×") : QString();
 
-    step(QStringLiteral("焊缝有效厚度：h$e$=%1h$f$=%1×%2=%3（11.2.2，两焊件间隙不大于%4mm）；")
-             .arg(num(0.7), num(in.hf), mm(r.he), num(1.5)));
+    step(QStringLiteral("焊缝有效厚度：h$e$=%1h$f$=%1×%2=%3（%4，两焊件间隙不大于%5mm）；")
+             .arg(num(gb::ThroatFactor), num(in.hf), mm(r.he), tableText(clause::Fillet),
+                  num(gb::MaxGap)));
     step(QStringLiteral("焊缝计算长度：l$w$=l$f$-2h$f$=") + num(in.lf) + QStringLiteral("-2×")
-         + num(in.hf) + QStringLiteral("=") + mm(r.lw) + QStringLiteral("（11.2.2）；"));
+         + num(in.hf) + QStringLiteral("=") + mm(r.lw) + cited(clause::Fillet)
+         + QStringLiteral("；"));
     if (r.area > 0) {
         step(QStringLiteral("焊缝有效面积：A$w$=") + welds + QStringLiteral("h$e$·l$w$=") + welds
              + num(r.he) + QStringLiteral("×") + num(r.lw) + QStringLiteral("=") + num(r.area)
@@ -254,40 +253,45 @@ void filletSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine>
 
     const Factors f = factors(in);
     step(QStringLiteral("角焊缝强度设计值：f$f$#w#=")
-         + factored(f, baseStrengths(in).fw, r.strengths.fw) + QStringLiteral("（表4.4.5，")
-         + str(name(in.steel)) + QStringLiteral("，") + str(text(in.electrode))
-         + QStringLiteral("焊条") + f.note + QStringLiteral("）；"));
+         + factored(f, baseStrengths(in).fw, r.strengths.fw) + QStringLiteral("（")
+         + tableOf(clause::StrengthTable) + QStringLiteral("，") + tableText(name(in.steel))
+         + QStringLiteral("，") + tableText(text(in.electrode)) + QStringLiteral("焊条") + f.note
+         + QStringLiteral("）；"));
     const double beta = r.betaF.value_or(1);
     const double alpha = r.alphaF.value_or(1);
     step(QStringLiteral("正面角焊缝强度增大系数：β$f$=") + num(beta)
-         + (in.dynamic ? QStringLiteral("（直接承受动力荷载，11.2.2）；")
-                       : QStringLiteral("（静力荷载，11.2.2）；")));
+         + (in.dynamic ? QStringLiteral("（直接承受动力荷载，") : QStringLiteral("（静力荷载，"))
+         + tableText(clause::Fillet) + QStringLiteral("）；"));
     if (in.form == weld::Form::Lap) {
-        const QString limit = QStringLiteral("60h$f$=") + mm(60 * in.hf);
-        if (r.lw > 60 * in.hf) {
-            step(QStringLiteral("搭接长焊缝折减系数：l$w$=%1>%2，α$f$=max(%3，%4-l$w$/(120h$f$))"
-                                "=max(%3，%4-%5/(120×%6))=%7（11.2.6）；")
-                     .arg(mm(r.lw), limit, num(0.5), num(1.5), num(r.lw), num(in.hf), num(alpha)));
+        const double longFrom = gb::LapLongLegs * in.hf;
+        const QString limit = num(gb::LapLongLegs) + QStringLiteral("h$f$=") + mm(longFrom);
+        if (r.lw > longFrom) {
+            step(QStringLiteral("搭接长焊缝折减系数：l$w$=%1>%2，α$f$=max(%3，%4-l$w$/(%8h$f$))"
+                                "=max(%3，%4-%5/(%8×%6))=%7%9；")
+                     .arg(mm(r.lw), limit, num(gb::LapAlphaMin), num(gb::LapAlphaStart), num(r.lw),
+                          num(in.hf), num(alpha), num(gb::LapAlphaLegs), cited(clause::LapLong)));
         } else {
             step(QStringLiteral("搭接长焊缝折减系数：l$w$=") + mm(r.lw) + QStringLiteral("≤")
-                 + limit + QStringLiteral("，α$f$=1（11.2.6）；"));
+                 + limit + QStringLiteral("，α$f$=1") + cited(clause::LapLong)
+                 + QStringLiteral("；"));
         }
     }
 
     if (r.sigma && r.tau && r.utilisation) {
         step(QStringLiteral("垂直于焊缝长度方向的应力：σ$f$=|N|/A$w$=") + num(std::fabs(in.normal))
              + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(*r.sigma) + Stress
-             + QStringLiteral("（11.2.2-1）；"));
+             + cited(clause::FilletNormal) + QStringLiteral("；"));
         step(QStringLiteral("沿焊缝长度方向的剪应力：τ$f$=|V|/A$w$=") + num(std::fabs(in.shear))
              + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(*r.tau) + Stress
-             + QStringLiteral("（11.2.2-2）；"));
+             + cited(clause::FilletShear) + QStringLiteral("；"));
         step(QStringLiteral("验算比：η=√((σ$f$/β$f$)#2#+τ$f$#2#)/(α$f$·f$f$#w#)=√((")
              + num(*r.sigma) + QStringLiteral("/") + num(beta) + QStringLiteral(")#2#+")
              + num(*r.tau) + QStringLiteral("#2#)/(") + num(alpha) + QStringLiteral("×")
              + num(r.strengths.fw) + QStringLiteral(")=") + utilisationText(r)
-             + QStringLiteral("（11.2.2-3）；"));
+             + cited(clause::FilletCombined) + QStringLiteral("；"));
     } else {
-        step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.2）；"));
+        step(QStringLiteral("焊缝无有效面积，应力与验算比无值") + cited(clause::Fillet)
+             + QStringLiteral("；"));
     }
     step(QStringLiteral("承载力设计值：N$u$=β$f$·α$f$·f$f$#w#·A$w$=") + num(beta)
          + QStringLiteral("×") + num(alpha) + QStringLiteral("×") + num(r.strengths.fw)
@@ -303,14 +307,14 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
 
     step(QStringLiteral("焊缝计算厚度：h$e$=min(t$1$，t$2$)=min(") + num(in.t1)
          + QStringLiteral("，") + num(in.t2) + QStringLiteral(")=") + mm(r.he)
-         + QStringLiteral("（全熔透，11.2.1）；"));
+         + QStringLiteral("（全熔透，") + tableText(clause::Butt) + QStringLiteral("）；"));
     if (in.runoff) {
-        step(QStringLiteral("焊缝计算长度：l$w$=l$f$=") + mm(r.lw)
-             + QStringLiteral("（11.2.1，设引弧板）；"));
+        step(QStringLiteral("焊缝计算长度：l$w$=l$f$=") + mm(r.lw) + QStringLiteral("（")
+             + tableText(clause::Butt) + QStringLiteral("，设引弧板）；"));
     } else {
         step(QStringLiteral("焊缝计算长度：l$w$=l$f$-2t=") + num(in.lf) + QStringLiteral("-2×")
-             + num(r.he) + QStringLiteral("=") + mm(r.lw)
-             + QStringLiteral("（11.2.1条文说明，无引弧板）；"));
+             + num(r.he) + QStringLiteral("=") + mm(r.lw) + QStringLiteral("（")
+             + tableText(clause::Butt) + QStringLiteral("条文说明，无引弧板）；"));
     }
     if (r.area > 0) {
         step(QStringLiteral("焊缝有效面积：A$w$=h$e$·l$w$=") + num(r.he) + QStringLiteral("×")
@@ -321,9 +325,10 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
 
     const Factors f = factors(in);
     const CheckStrengths base = baseStrengths(in);
-    step(QStringLiteral("对接焊缝强度设计值（表4.4.5，") + str(name(in.steel))
-         + QStringLiteral("，t=") + mm(r.he) + QStringLiteral("，") + weld::displayText(in.grade)
-         + f.note + QStringLiteral("）：f$c$#w#=") + factored(f, base.fc, r.strengths.fc)
+    step(QStringLiteral("对接焊缝强度设计值（") + tableOf(clause::StrengthTable)
+         + QStringLiteral("，") + tableText(name(in.steel)) + QStringLiteral("，t=") + mm(r.he)
+         + QStringLiteral("，") + weld::displayText(in.grade) + f.note
+         + QStringLiteral("）：f$c$#w#=") + factored(f, base.fc, r.strengths.fc)
          + QStringLiteral("，f$t$#w#=") + factored(f, base.ft, r.strengths.ft)
          + QStringLiteral("，f$v$#w#=") + factored(f, base.fv, r.strengths.fv)
          + QStringLiteral("；"));
@@ -336,10 +341,10 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
                                        : QString();
         step(QStringLiteral("正应力：σ=N/A$w$=") + num(in.normal) + QStringLiteral("×1000/")
              + num(r.area) + QStringLiteral("=") + num(sigma) + Stress + QStringLiteral("（") + kind
-             + QStringLiteral("11.2.1-1）；"));
+             + tableText(clause::ButtNormal) + QStringLiteral("）；"));
         step(QStringLiteral("剪应力：τ=|V|/A$w$=") + num(std::fabs(in.shear))
              + QStringLiteral("×1000/") + num(r.area) + QStringLiteral("=") + num(tau) + Stress
-             + QStringLiteral("（11.2.1）；"));
+             + cited(clause::Butt) + QStringLiteral("；"));
         QString ratios;
         if (sigma >= 0) {
             ratios = QStringLiteral("σ/f$t$#w#=") + num(sigma) + QStringLiteral("/")
@@ -351,14 +356,16 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
         ratios += QStringLiteral("，τ/f$v$#w#=") + num(tau) + QStringLiteral("/")
             + num(r.strengths.fv) + QStringLiteral("=") + num(tau / r.strengths.fv);
         if (sigma != 0 && tau != 0) {
-            ratios += QStringLiteral("，√(σ#2#+3τ#2#)/(%1f$t$#w#)=√(%2#2#+3×%3#2#)/(%1×%4)=")
-                          .arg(num(1.1), squared(sigma), num(tau), num(r.strengths.ft))
-                + num(combinedRatio(sigma, tau, r.strengths.ft)) + QStringLiteral("（11.2.1-2）");
+            ratios += QStringLiteral("，√(σ#2#+%5τ#2#)/(%1f$t$#w#)=√(%2#2#+%5×%3#2#)/(%1×%4)=")
+                          .arg(num(gb::CombinedAllowance), squared(sigma), num(tau),
+                               num(r.strengths.ft), num(gb::CombinedShearFactor))
+                + num(combinedRatio(sigma, tau, r.strengths.ft)) + cited(clause::ButtCombined);
         }
         step(QStringLiteral("验算比：") + ratios + QStringLiteral("，η取其最大值=")
-             + utilisationText(r) + QStringLiteral("（11.2.1）；"));
+             + utilisationText(r) + cited(clause::Butt) + QStringLiteral("；"));
     } else {
-        step(QStringLiteral("焊缝无有效面积，应力与验算比无值（11.2.1）；"));
+        step(QStringLiteral("焊缝无有效面积，应力与验算比无值") + cited(clause::Butt)
+             + QStringLiteral("；"));
     }
     step(QStringLiteral("承载力设计值：N$t$=f$t$#w#·A$w$=") + num(r.strengths.ft)
          + QStringLiteral("×") + num(r.area) + QStringLiteral("/1000=") + num(r.capacity.tension)
@@ -373,7 +380,7 @@ void buttSteps(const CheckInput &in, const CheckResult &r, QVector<ReportLine> &
 QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &result)
 {
     QVector<ReportLine> lines;
-    lines.append({weld::displayText(input.form) + QStringLiteral("按") + str(Code)
+    lines.append({weld::displayText(input.form) + QStringLiteral("按") + tableText(Code)
                       + QStringLiteral("验算："),
                   HeadingStyle});
     lines.append({inputLine(input), StepStyle});
@@ -391,11 +398,13 @@ QVector<ReportLine> reportLines(const CheckInput &input, const CheckResult &resu
         lines.append({QStringLiteral("焊缝长度l$f$取1～10000mm均不能满足全部规定；"), StepStyle});
     }
     if (result.ok) {
-        lines.append({QStringLiteral("验算结论：满足") + str(Code) + QStringLiteral("的规定。"),
-                      GreenStyle});
+        lines.append(
+            {QStringLiteral("验算结论：满足") + tableText(Code) + QStringLiteral("的规定。"),
+             GreenStyle});
     } else {
-        lines.append({QStringLiteral("验算结论：不满足") + str(Code) + QStringLiteral("的规定！"),
-                      FailVerdictStyle});
+        lines.append(
+            {QStringLiteral("验算结论：不满足") + tableText(Code) + QStringLiteral("的规定！"),
+             FailVerdictStyle});
     }
     return lines;
 }
@@ -488,6 +497,19 @@ QString inputText(double value)
     QString text = QString::fromLatin1(buffer, end - buffer);
     text.replace(QLatin1Char('.'), numtext::decimalSeparator());
     return plainNotation(text);
+}
+
+QString relationSign(Relation relation)
+{
+    switch (relation) {
+    case Relation::AtLeast:
+        return QStringLiteral("≥");
+    case Relation::AtMost:
+        return QStringLiteral("≤");
+    case Relation::Above:
+        return QStringLiteral(">");
+    }
+    return {};
 }
 
 RuleValues ruleValues(const Rule &rule, RuleStyle style)

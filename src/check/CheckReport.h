@@ -79,4 +79,18 @@ struct RuleValues
 // The report, the sheet, the dialog and the utilisation's label all write rules through this.
 RuleValues ruleValues(const Rule &rule, RuleStyle style);
 
+// A text of the check's and the groups' tables as a QString: their Chinese texts are UTF-16,
+// their names and clauses Latin-1.
+inline QString tableText(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+inline QString tableText(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// The sign of a rule's relation, "≥", "≤" or ">", as every report, sheet and dialog writes it.
+QString relationSign(Relation relation);
+
 } // namespace check

@@ -11,9 +11,9 @@ namespace group {
 namespace {
 
 // The strength rule's clause for a butt weld; the fillet welds' is the rule table's.
-constexpr std::string_view ButtClause = "11.2.1";
+constexpr std::string_view ButtClause = check::gb50017::clause::Butt;
 // The textbooks' allowance of 11.2.1-2 for the reduced stress.
-constexpr double ReducedAllowance = 1.1;
+constexpr double ReducedAllowance = check::gb50017::CombinedAllowance;
 
 struct Rect
 {

@@ -313,7 +313,8 @@ std::optional<Error> bendingOf(const FilletResult &r, Bending &bending)
         return Error {field,
                       "the welds lie on one line, " + lineText(d, sec)
                           + ", and have no bending stiffness about it: a bending moment of "
-                          + number(about) + " kN·m about that line cannot be carried"};
+                          // Its magnitude: the sign depends on which way the line is taken to run.
+                          + number(std::fabs(about)) + " kN·m about that line cannot be carried"};
     }
     bending.onLine(d, sec.ip);
     return std::nullopt;

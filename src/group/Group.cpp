@@ -6,6 +6,8 @@ namespace group {
 
 namespace {
 
+namespace clause = check::gb50017::clause;
+
 RuleInfo fromCheck(RuleId id, check::RuleId checkId)
 {
     const check::RuleInfo &rule = check::info(checkId);
@@ -23,10 +25,11 @@ const RuleInfo &info(RuleId id)
         fromCheck(RuleId::DynamicSize, check::RuleId::DynamicSize),
         fromCheck(RuleId::LapEdgeSize, check::RuleId::LapEdgeSize),
         fromCheck(RuleId::Strength, check::RuleId::Strength),
-        {RuleId::ShearStrength, "shear_strength", "11.2.1", check::Relation::AtMost, u"抗剪强度"},
-        {RuleId::CombinedStrength, "combined_strength", "11.2.1-2", check::Relation::AtMost,
-         u"折算应力"},
-        {RuleId::WeldForce, "weld_force", "11.2.2", check::Relation::AtLeast, u"承载力"},
+        {RuleId::ShearStrength, "shear_strength", clause::Butt, check::Relation::AtMost,
+         u"抗剪强度"},
+        {RuleId::CombinedStrength, "combined_strength", clause::ButtCombined,
+         check::Relation::AtMost, u"折算应力"},
+        {RuleId::WeldForce, "weld_force", clause::Fillet, check::Relation::AtLeast, u"承载力"},
     }};
     return Infos[std::size_t(id)];
 }

@@ -13,16 +13,6 @@ using check::ReportLine;
 
 const QString Stress = QStringLiteral("N/mm#2#");
 
-QString str(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-QString latin(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 QString num(double value)
 {
     return check::valueText(value);
@@ -51,9 +41,9 @@ class Lines
 public:
     void heading(Kind kind)
     {
-        m_lines.append(
-            {str(text(kind)) + QStringLiteral("按") + latin(check::Code) + QStringLiteral("验算："),
-             check::HeadingStyle});
+        m_lines.append({check::tableText(text(kind)) + QStringLiteral("按")
+                            + check::tableText(check::Code) + QStringLiteral("验算："),
+                        check::HeadingStyle});
     }
     void step(const QString &text) { m_lines.append({text, check::StepStyle}); }
     void rule(const QString &text, bool ok)
@@ -63,11 +53,11 @@ public:
     void verdict(bool ok)
     {
         if (ok) {
-            m_lines.append(
-                {QStringLiteral("验算结论：满足") + latin(check::Code) + QStringLiteral("的规定。"),
-                 check::GreenStyle});
+            m_lines.append({QStringLiteral("验算结论：满足") + check::tableText(check::Code)
+                                + QStringLiteral("的规定。"),
+                            check::GreenStyle});
         } else {
-            m_lines.append({QStringLiteral("验算结论：不满足") + latin(check::Code)
+            m_lines.append({QStringLiteral("验算结论：不满足") + check::tableText(check::Code)
                                 + QStringLiteral("的规定！"),
                             check::FailVerdictStyle});
         }
@@ -114,7 +104,7 @@ double dimension(const Dimensions &d, std::string_view option)
 
 QStringList words(std::string_view text)
 {
-    return latin(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return check::tableText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 // "b=200mm，t$f$=12mm，…" for the dimensions among `options` (space-separated option names).
@@ -123,7 +113,7 @@ QString dimensionsText(const Dimensions &d, std::string_view options)
     QStringList parts;
     for (const QString &option : words(options)) {
         for (const Symbol &s : DimensionSymbols) {
-            if (latin(s.option) == option)
+            if (check::tableText(s.option) == option)
                 parts << QString::fromUtf16(s.symbol) + QStringLiteral("=")
                         + given(dimension(d, s.option), s.unit);
         }
@@ -154,7 +144,7 @@ QString loadsText(const Loads &loads, std::string_view options, bool member)
     QStringList parts;
     for (const QString &option : words(options)) {
         for (const LoadSymbol &s : LoadSymbols) {
-            if (latin(s.option) == option)
+            if (check::tableText(s.option) == option)
                 parts << QString::fromUtf16(member ? s.member : s.group) + QStringLiteral("=")
                         + given(loads.*s.value, s.unit);
         }
@@ -166,11 +156,12 @@ QString loadsText(const Loads &loads, std::string_view options, bool member)
 
 QString settingsText(const Settings &s, bool butt)
 {
-    QString line = QStringLiteral("钢材") + latin(check::name(s.steel));
+    QString line = QStringLiteral("钢材") + check::tableText(check::name(s.steel));
     if (butt)
         line += QStringLiteral("，焊缝质量等级") + weld::displayText(s.grade);
     else
-        line += QStringLiteral("，") + str(check::text(s.electrode)) + QStringLiteral("焊条");
+        line += QStringLiteral("，") + check::tableText(check::text(s.electrode))
+            + QStringLiteral("焊条");
     const std::pair<bool, const char16_t *> switches[] = {
         {!butt && s.dynamic, u"直接承受动力荷载"},
         {!butt && s.lowHydrogen, u"低氢焊接"},
@@ -215,8 +206,9 @@ QString filletStrengthLine(const Settings &s, double base, double fw)
     if (!f.product.isEmpty())
         value = f.product + num(base) + QStringLiteral("=") + value;
     return QStringLiteral("角焊缝强度设计值：f$f$#w#=") + value + QStringLiteral("（表4.4.5，")
-        + latin(check::name(s.steel)) + QStringLiteral("，") + str(check::text(s.electrode))
-        + QStringLiteral("焊条") + f.note + QStringLiteral("）；");
+        + check::tableText(check::name(s.steel)) + QStringLiteral("，")
+        + check::tableText(check::text(s.electrode)) + QStringLiteral("焊条") + f.note
+        + QStringLiteral("）；");
 }
 
 QString betaLine(const Settings &s, double betaF)
@@ -256,19 +248,6 @@ constexpr std::array<RuleText, 8> RuleTexts = {{
     {u"η", u""},
     {u"N$u$", u"kN"},
 }};
-
-QString relationText(check::Relation relation)
-{
-    switch (relation) {
-    case check::Relation::AtLeast:
-        return QStringLiteral("≥");
-    case check::Relation::AtMost:
-        return QStringLiteral("≤");
-    case check::Relation::Above:
-        return QStringLiteral(">");
-    }
-    return {};
-}
 
 // The parts at a fillet weld whose thicknesses its size rules read.
 struct Parts
@@ -315,12 +294,16 @@ QString ruleText(const QString &prefix, const Rule &rule, const QString &basis)
     const bool strength = rule.id == RuleId::Strength || rule.id == RuleId::ShearStrength
         || rule.id == RuleId::CombinedStrength;
     const check::Rule written {strength ? check::RuleId::Strength : check::RuleId::MinLength,
-                               rule.required, rule.provided, rule.ok, rule.clause};
+                               rule.required,
+                               rule.provided,
+                               rule.ok,
+                               rule.weld,
+                               rule.clause};
     const check::RuleValues values = check::ruleValues(written, check::RuleStyle::Report);
-    return prefix + str(about.text) + QStringLiteral("（") + latin(rule.clause)
-        + QStringLiteral("）：要求") + symbol + relationText(about.relation) + basis
-        + values.required + unit + QStringLiteral("，实际") + symbol + QStringLiteral("=")
-        + values.provided + unit
+    return prefix + check::tableText(about.text) + QStringLiteral("（")
+        + check::tableText(rule.clause) + QStringLiteral("）：要求") + symbol
+        + check::relationSign(about.relation) + basis + values.required + unit
+        + QStringLiteral("，实际") + symbol + QStringLiteral("=") + values.provided + unit
         + (rule.ok ? QStringLiteral("，满足；") : QStringLiteral("，不满足；"));
 }
 
@@ -328,7 +311,10 @@ QString ruleText(const QString &prefix, const Rule &rule, const QString &basis)
 // that a step never shows 1 where the rule below it shows 0.9999 or 1.0002.
 QString ratio(double utilisation)
 {
-    const check::Rule rule {check::RuleId::Strength, 1, utilisation, utilisation <= 1, {}};
+    const check::Rule rule {.id = check::RuleId::Strength,
+                            .required = 1,
+                            .provided = utilisation,
+                            .ok = utilisation <= 1};
     return check::ruleValues(rule, check::RuleStyle::Report).provided;
 }
 
@@ -347,7 +333,7 @@ QString filletInputLine(const FilletRequest &in, const FilletResult &r, const QS
     if (in.kind == Kind::Custom) {
         line += QStringLiteral("焊缝文件") + file + QStringLiteral("（")
             + QString::number(r.welds.size()) + QStringLiteral("条焊缝），剪力由")
-            + str(ShearTos[std::size_t(in.shearTo)].text) + QStringLiteral("承担")
+            + check::tableText(ShearTos[std::size_t(in.shearTo)].text) + QStringLiteral("承担")
             + (in.lap ? QStringLiteral("，搭接连接，") : QStringLiteral("，"));
     }
     line += dimensionsText(in.dims, kind.geometry);
@@ -487,7 +473,7 @@ void governingSteps(const FilletResult &r, Lines &out)
 
 QString angleWeldText(AngleWeldName name)
 {
-    return str(AngleWeldNames[std::size_t(name)].text);
+    return check::tableText(AngleWeldNames[std::size_t(name)].text);
 }
 
 // N1, N2 or N3: the force of the back, toe or end weld.
@@ -500,8 +486,9 @@ QString angleInputLine(const AngleInput &in, const AngleResult &r)
 {
     QString line = QStringLiteral("已知：") + settingsText(in.settings, false)
         + QStringLiteral("，") + QString::number(r.angles) + QStringLiteral("个")
-        + (in.k1 ? QStringLiteral("角钢") : str(AngleLegsNames[std::size_t(in.legs)].text))
-        + QStringLiteral("，") + str(AngleLayouts[std::size_t(in.layout)].text);
+        + (in.k1 ? QStringLiteral("角钢")
+                 : check::tableText(AngleLegsNames[std::size_t(in.legs)].text))
+        + QStringLiteral("，") + check::tableText(AngleLayouts[std::size_t(in.layout)].text);
     if (in.wrap && in.layout == AngleLayout::Side)
         line += QStringLiteral("（侧焊缝绕角钢端部连续施焊）");
     if (in.k1)
@@ -527,7 +514,8 @@ void angleForces(const AngleInput &in, const AngleResult &r, Lines &out)
     out.step(QStringLiteral("内力分配系数：k$1$=") + num(r.k1) + QStringLiteral("，k$2$=")
              + num(r.k2)
              + (in.k1 ? QStringLiteral("（给定k$1$，k$2$=1-k$1$）；")
-                      : QStringLiteral("（") + str(AngleLegsNames[std::size_t(in.legs)].text)
+                      : QStringLiteral("（")
+                        + check::tableText(AngleLegsNames[std::size_t(in.legs)].text)
                         + QStringLiteral("）；")));
     switch (in.layout) {
     case AngleLayout::Side:
@@ -638,8 +626,8 @@ void buttPlates(const ButtRequest &in, const ButtResult &r, Lines &out)
         const bool web = plate.name == ButtPlateName::Web;
         const QString width = web ? QStringLiteral("h$w$") : QStringLiteral("b");
         const double whole = web ? in.dims.hw : in.dims.b;
-        QString line = str(ButtPlateNames[std::size_t(plate.name)].text) + QStringLiteral("：t=")
-            + mm(plate.t) + QStringLiteral("，l$w$=") + width;
+        QString line = check::tableText(ButtPlateNames[std::size_t(plate.name)].text)
+            + QStringLiteral("：t=") + mm(plate.t) + QStringLiteral("，l$w$=") + width;
         if (runoff) {
             line += QStringLiteral("=") + mm(plate.lw) + QStringLiteral("（设引弧板）");
         } else {
@@ -686,8 +674,8 @@ void buttPointSteps(const ButtRequest &in, const ButtResult &r, Lines &out)
     const double tw = r.plates[1].t;
     const check::CheckStrengths &web = r.plates[1].strengths;
     for (const ButtPoint &p : r.points) {
-        QString line = str(ButtPointNames[std::size_t(p.name)].text) + QStringLiteral("（y=")
-            + mm(p.y) + QStringLiteral("）：");
+        QString line = check::tableText(ButtPointNames[std::size_t(p.name)].text)
+            + QStringLiteral("（y=") + mm(p.y) + QStringLiteral("）：");
         const QString kind = p.sigma > 0 ? QStringLiteral("受拉")
             : p.sigma < 0                ? QStringLiteral("受压")
                                          : QString();
@@ -736,7 +724,7 @@ QString weldName(const FilletResult &result, int weld)
     const std::u16string_view name = result.welds[std::size_t(weld)].weld.name;
     QString text = QStringLiteral("焊缝") + QString::number(weld);
     if (!name.empty())
-        text += QStringLiteral("（") + str(name) + QStringLiteral("）");
+        text += QStringLiteral("（") + check::tableText(name) + QStringLiteral("）");
     return text;
 }
 
@@ -798,7 +786,9 @@ ReportLines reportLines(const ButtRequest &request, const ButtResult &result)
     buttPointSteps(request, result, out);
     for (const Rule &rule : result.rules) {
         const ButtPointName point = result.points[std::size_t(rule.point)].name;
-        out.rule(ruleText(str(ButtPointNames[std::size_t(point)].text), rule, QString()), rule.ok);
+        out.rule(
+            ruleText(check::tableText(ButtPointNames[std::size_t(point)].text), rule, QString()),
+            rule.ok);
     }
     out.verdict(result.ok);
     return out.take();

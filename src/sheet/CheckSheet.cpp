@@ -73,14 +73,6 @@ QTextTableFormat tableFormat(double border)
     return format;
 }
 
-void setCell(QTextTable *table, int row, int column, const QString &text,
-             const QTextCharFormat &format)
-{
-    QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
-    cell.setBlockCharFormat(format);
-    cell.insertText(text, format);
-}
-
 // The inputs the check reads, two to a row, with the diagram beside them.
 void addInputs(Paragraphs &out, const CheckCalculation &calculation, QTextDocument *document)
 {
@@ -144,20 +136,23 @@ void addStrengths(Paragraphs &out, const CheckCalculation &calculation)
     } else {
         line(QStringLiteral("角焊缝强度 f$f$#w#"), s.fw);
     }
+    namespace gb = check::gb50017;
+    // The factors as the standard writes them, with a full stop whatever the locale.
     QStringList factors;
     if (calculation.input.site)
-        factors << QStringLiteral("高空施焊的现场焊缝 × 0.9");
+        factors << QStringLiteral("高空施焊的现场焊缝 × ") + QString::number(gb::SiteFactor);
     if (calculation.input.form == weld::Form::Butt && calculation.input.oneSided)
-        factors << QStringLiteral("单面焊且无垫板 × 0.85");
-    QString source = QStringLiteral("来源：GB 50017-2017 表4.4.5（")
+        factors << QStringLiteral("单面焊且无垫板 × ") + QString::number(gb::OneSidedFactor);
+    QString source = QStringLiteral("来源：") + check::tableText(gb::Code) + QStringLiteral(" 表")
+        + check::tableText(gb::clause::StrengthTable) + QStringLiteral("（")
         + displayText(calculation.input.steel) + QStringLiteral(" 钢");
     if (calculation.input.form != weld::Form::Butt)
         source += QStringLiteral("，") + displayText(calculation.input.electrode)
             + QStringLiteral("焊条");
     source += QStringLiteral("）");
     if (!factors.isEmpty())
-        source
-            += QStringLiteral("，已乘折减系数（4.4.5-4）：") + factors.join(QStringLiteral("，"));
+        source += QStringLiteral("，已乘折减系数（") + check::tableText(gb::clause::Reduction)
+            + QStringLiteral("）：") + factors.join(QStringLiteral("，"));
     lines.add(source, BodyStyle);
     out.report(lines.document());
 }
@@ -176,7 +171,8 @@ void addRules(Paragraphs &out, const check::CheckResult &result)
     for (const check::Rule &rule : result.rules) {
         const RuleCells cells = ruleCells(rule);
         setCell(table, row, 0, cells.name, body);
-        setCell(table, row, 1, QStringLiteral("GB 50017-2017 ") + cells.clause, body);
+        setCell(table, row, 1, check::tableText(check::Code) + QStringLiteral(" ") + cells.clause,
+                body);
         setCell(table, row, 2, cells.required, body);
         setCell(table, row, 3, cells.provided, body);
         QTextCharFormat verdict = body;
@@ -197,7 +193,10 @@ QString numberText(double value)
 QString utilisationText(double utilisation)
 {
     // The strength rule's provided value, in the cells' style.
-    return check::ruleValues({check::RuleId::Strength, 1, utilisation, utilisation <= 1, {}},
+    return check::ruleValues({.id = check::RuleId::Strength,
+                              .required = 1,
+                              .provided = utilisation,
+                              .ok = utilisation <= 1},
                              check::RuleStyle::Cell)
         .provided;
 }
@@ -205,18 +204,7 @@ QString utilisationText(double utilisation)
 RuleCells ruleCells(const check::Rule &rule)
 {
     const check::RuleInfo &info = check::info(rule.id);
-    QString relation;
-    switch (info.relation) {
-    case check::Relation::AtLeast:
-        relation = QStringLiteral("≥ ");
-        break;
-    case check::Relation::AtMost:
-        relation = QStringLiteral("≤ ");
-        break;
-    case check::Relation::Above:
-        relation = QStringLiteral("> ");
-        break;
-    }
+    const QString relation = check::relationSign(info.relation) + u' ';
     const check::RuleValues values = check::ruleValues(rule, check::RuleStyle::Cell);
     return {QString::fromUtf16(info.text.data(), qsizetype(info.text.size())),
             QString::fromLatin1(rule.clause.data(), qsizetype(rule.clause.size())),

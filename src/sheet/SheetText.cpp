@@ -33,6 +33,14 @@ QTextBlockFormat spacedBlock(double before)
     return block;
 }
 
+void setCell(QTextTable *table, int row, int column, const QString &text,
+             const QTextCharFormat &format)
+{
+    QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
+    cell.setBlockCharFormat(format);
+    cell.insertText(text, format);
+}
+
 namespace {
 
 QString lineText(const QTextBlock &block)

@@ -22,6 +22,10 @@ const QStringList &sheetFaces();
 // of a sheet: the sheets keep to the two the report needs anyway, without a bold one.
 QTextCharFormat textFormat(double points);
 QTextBlockFormat spacedBlock(double before);
+// A table's cell written in `format`, the cell's block too, so that an empty cell keeps the
+// table's size instead of the document's.
+void setCell(QTextTable *table, int row, int column, const QString &text,
+             const QTextCharFormat &format);
 // The report's lines name the report's face only; a sheet names both of its faces everywhere,
 // so that every format shows Chinese text in the same face as the PDF does, and one weight,
 // the normal one: a line the report sets in bold (a failing verdict) would otherwise have its

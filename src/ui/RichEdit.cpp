@@ -80,6 +80,9 @@ QMenu *TRxRichEdit::createContextMenu(const QPoint &position)
     QAction *codeCheck = menu->addAction(QStringLiteral("规范验算…"));
     codeCheck->setObjectName(QStringLiteral("code-check"));
     connect(codeCheck, &QAction::triggered, this, &TRxRichEdit::codeCheckRequested);
+    QAction *weldGroup = menu->addAction(QStringLiteral("焊缝群验算…"));
+    weldGroup->setObjectName(QStringLiteral("weld-group"));
+    connect(weldGroup, &QAction::triggered, this, &TRxRichEdit::weldGroupRequested);
     return menu;
 }
 

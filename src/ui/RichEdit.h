@@ -17,8 +17,8 @@ class QMenu;
 //
 // Its context menu is Qt's standard one with three entries for the sheet of the calculation
 // the report comes from: Save As, Print and Print Preview, disabled while the view holds no
-// report; and one that asks for the code check. Dialogs go through the dialogs seam, messages
-// through msgbox.
+// report; and two that ask for the code check and the weld group check. Dialogs go through the
+// dialogs seam, messages through msgbox.
 class TRxRichEdit : public QTextEdit
 {
     Q_OBJECT
@@ -49,6 +49,8 @@ public:
 Q_SIGNALS:
     // The menu's code check entry was chosen.
     void codeCheckRequested();
+    // The menu's weld group entry was chosen.
+    void weldGroupRequested();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -2,10 +2,11 @@
 
 #include "check/CheckReport.h"
 #include "platform/crashlog/CrashLog.h"
-#include "platform/numtext/NumText.h"
 #include "platform/panel/Panel.h"
 #include "report/uBaseClass.h"
 #include "sheet/Sheet.h"
+#include "ui/NumberField.h"
+#include "ui/ReportText.h"
 #include "ui/SheetFile.h"
 
 #include <QCheckBox>
@@ -16,20 +17,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -57,119 +51,6 @@ constexpr CheckField NumberFields[] = {CheckField::T1, CheckField::T2,     Check
 const char *const NumberNames[] = {"edt_t1", "edt_t2", "edt_hf", "edt_lf", "edt_N", "edt_V"};
 const char *const SwitchNames[]
     = {"chk_Dynamic", "chk_LowHydrogen", "chk_Site", "chk_OneSided", "chk_Runoff"};
-
-// The most characters a number field takes: 16 digits reach 1E16 kN, past any real load.
-constexpr int MaxChars = 16;
-
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('.') || c == numtext::decimalSeparator();
-}
-
-// A number field's text: "." is a decimal separator in every locale, as in the window's fields
-// and on the command line, and so is the locale's own.
-std::optional<double> numberOf(QString text)
-{
-    const QChar separator = numtext::decimalSeparator();
-    text.replace(QLatin1Char('.'), separator);
-    const std::optional<double> value = numtext::parseReal(text, separator);
-    return value && std::isfinite(*value) ? value : std::nullopt;
-}
-
-// A number as it is being typed: an optional sign, digits, at most one decimal separator, at
-// most MaxChars characters. What can still become one is let through; anything else is refused
-// whole, a paste as much as a key, and why is kept for the dialog to say.
-class NumberValidator final : public QValidator
-{
-public:
-    explicit NumberValidator(QObject *parent = nullptr)
-        : QValidator(parent)
-    { }
-
-    State validate(QString &input, int &) const override
-    {
-        m_refusal = refusal(input);
-        if (!m_refusal.isEmpty())
-            return Invalid;
-        return numberOf(input) ? Acceptable : Intermediate;
-    }
-
-    // Why the last text refused was; empty when the last one was taken.
-    const QString &lastRefusal() const { return m_refusal; }
-
-private:
-    static QString refusal(const QString &input)
-    {
-        if (input.size() > MaxChars)
-            return QStringLiteral("未输入：数值最多 %1 个字符").arg(MaxChars);
-        const QString text = input.trimmed();
-        qsizetype i = 0;
-        if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-            ++i;
-        bool separated = false;
-        for (; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (isSeparator(c) && !separated)
-                separated = true;
-            else if (isSeparator(c))
-                return QStringLiteral("未输入“%1”：数值只有一个小数点").arg(c);
-            else if (!c.isDigit() || c.unicode() > 0x7f)
-                return QStringLiteral("未输入“%1”：不是数字、小数点或正负号").arg(c);
-        }
-        return {};
-    }
-
-    mutable QString m_refusal;
-};
-
-// U+2060 WORD JOINER: no line break on either side of it, and no width.
-constexpr QChar WordJoiner(0x2060);
-
-// Keeps every number of `document` ("4.4.5-4", "2060.8") on one line: word joiners between its
-// characters, which take no room.
-void keepNumbersWhole(QTextDocument *document)
-{
-    static const QRegularExpression number(QStringLiteral("\\d[\\d.\\-]*\\d"));
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QList<int> joints;
-        for (auto it = number.globalMatch(block.text()); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            for (qsizetype i = match.capturedStart() + 1; i < match.capturedEnd(); ++i)
-                joints.prepend(block.position() + int(i));
-        }
-        // From the end, so that each position still points where it did.
-        for (const int at : joints) {
-            cursor.setPosition(at);
-            cursor.insertText(QString(WordJoiner));
-        }
-    }
-    cursor.endEditBlock();
-}
-
-// The report's view: a copy or a drag leaves the word joiners out, so that what the user takes
-// away reads as the report was written.
-class ReportEdit final : public QTextEdit
-{
-public:
-    explicit ReportEdit(QWidget *parent = nullptr)
-        : QTextEdit(parent)
-    { }
-
-protected:
-    QMimeData *createMimeDataFromSelection() const override
-    {
-        QMimeData *mime = QTextEdit::createMimeDataFromSelection();
-        if (!mime)
-            return mime;
-        if (mime->hasHtml())
-            mime->setHtml(mime->html().remove(WordJoiner));
-        if (mime->hasText())
-            mime->setText(mime->text().remove(WordJoiner));
-        return mime;
-    }
-};
 
 void setTextColour(QWidget *widget, const QColor &colour)
 {
@@ -269,11 +150,8 @@ void Tfrm_CodeCheck::buildControls()
     top->addWidget(buildInputs());
     top->addWidget(buildResult(), 1);
 
-    m_report = new ReportEdit(this);
+    m_report = new reporttext::View(this);
     m_report->setObjectName(QStringLiteral("txt_Report"));
-    m_report->setReadOnly(true);
-    m_report->setTabChangesFocus(true);
-    m_report->setFont(QFont(QStringLiteral("宋体"), 12));
     m_report->setMinimumHeight(90);
     m_reportView = std::make_unique<TReportView>(m_report->document());
 
@@ -292,7 +170,11 @@ void Tfrm_CodeCheck::buildControls()
     m_print = button(QStringLiteral("打印(&P)…"), "BtnPrint");
     m_preview = button(QStringLiteral("打印预览(&R)…"), "BtnPreview");
     m_close = button(QStringLiteral("关闭(&C)"), "BtnClose");
+    m_weldGroup = button(QStringLiteral("焊缝群…"), "BtnWeldGroup");
+    // Ctrl+G as in the window, for the window's shortcut does not reach this dialog.
+    m_weldGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_weldGroup);
     buttons->addWidget(m_status, 1);
     for (QPushButton *b : {m_saveAs, m_print, m_preview, m_close})
         buttons->addWidget(b);
@@ -309,12 +191,13 @@ void Tfrm_CodeCheck::buildControls()
     connect(m_preview, &QPushButton::clicked, this,
             [this] { guarded([this] { previewSheet(); }); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_weldGroup, &QPushButton::clicked, this, &Tfrm_CodeCheck::weldGroupRequested);
 
     // Inputs first, then the report, then the buttons; the result shows and takes no input.
     QList<QWidget *> order {m_form, m_steel, m_electrode, m_grade};
     order.append(QList<QWidget *>(m_numbers.begin(), m_numbers.end()));
     order.append(QList<QWidget *>(m_switches.begin(), m_switches.end()));
-    order << m_report << m_saveAs << m_print << m_preview << m_close;
+    order << m_report << m_weldGroup << m_saveAs << m_print << m_preview << m_close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     resize(780, 560);
@@ -349,12 +232,13 @@ QWidget *Tfrm_CodeCheck::buildInputs()
     for (QLineEdit *&field : m_numbers) {
         field = new QLineEdit(box);
         field->setObjectName(QLatin1String(NumberNames[n++]));
-        field->setValidator(new NumberValidator(field));
+        field->setValidator(new numberfield::Validator(field));
     }
     // Every field as wide as the longest choice or the longest number, so they line up and a
-    // number of MaxChars characters shows whole.
+    // number of numberfield::MaxChars characters shows whole.
     m_form->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    const int width = std::max(m_form->sizeHint().width(), fieldWidthFor(*m_numbers[0], MaxChars));
+    const int width
+        = std::max(m_form->sizeHint().width(), fieldWidthFor(*m_numbers[0], numberfield::MaxChars));
     for (QWidget *field : std::initializer_list<QWidget *> {m_form, m_steel, m_electrode, m_grade})
         field->setFixedWidth(width);
     for (QWidget *field : m_numbers)
@@ -676,7 +560,7 @@ std::optional<check::CheckInput> Tfrm_CodeCheck::readInput()
     for (std::size_t i = 0; i < m_numbers.size(); ++i) {
         if (!m_numbers[i]->isEnabled())
             continue;
-        const std::optional<double> value = numberOf(m_numbers[i]->text());
+        const std::optional<double> value = numberfield::numberOf(m_numbers[i]->text());
         if (value)
             *numbers[i] = *value;
         else
@@ -742,25 +626,17 @@ void Tfrm_CodeCheck::showNoResult()
         if (!why.isEmpty())
             m_reportView->appendLine(sheet::label(CheckField(i)) + QStringLiteral("：") + why);
     }
-    showReportFromTop();
+    m_report->showFromTop();
     m_verdict->clear();
     m_bar->setValue(0);
     m_utilisation->clear();
     m_rules->clear();
 }
 
-void Tfrm_CodeCheck::showReportFromTop()
-{
-    keepNumbersWhole(m_report->document());
-    // The view's own cursor at the start: the view scrolls to it when first shown.
-    m_report->setTextCursor(QTextCursor(m_report->document()));
-    m_report->verticalScrollBar()->setValue(0);
-    m_report->horizontalScrollBar()->setValue(0);
-}
-
 void Tfrm_CodeCheck::sayRefused(std::size_t number)
 {
-    const auto *validator = dynamic_cast<const NumberValidator *>(m_numbers[number]->validator());
+    const auto *validator
+        = dynamic_cast<const numberfield::Validator *>(m_numbers[number]->validator());
     if (!validator || validator->lastRefusal().isEmpty())
         return;
     m_refused = Refusal {number, validator->lastRefusal()};
@@ -774,7 +650,7 @@ void Tfrm_CodeCheck::showResult(const sheet::CheckCalculation &calculation)
     m_checked = calculation;
     const check::CheckResult &result = calculation.result;
     check::writeReport(m_reportView.get(), calculation.input, result);
-    showReportFromTop();
+    m_report->showFromTop();
 
     m_verdict->setText(result.ok ? QStringLiteral("满足") : QStringLiteral("不满足"));
     setTextColour(m_verdict, result.ok ? Good : Bad);

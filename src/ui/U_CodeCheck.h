@@ -17,10 +17,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTextEdit;
 class QTreeWidget;
 class TPanel;
 class TReportView;
+
+namespace reporttext {
+class View;
+}
 
 // The code check dialog beside the calculator window: the inputs of a check to GB 50017-2017,
 // and its result as they change: the check report, the utilisation, a row per rule and the
@@ -57,6 +60,10 @@ public:
     // The print preview of the check sheet.
     void previewSheet();
 
+Q_SIGNALS:
+    // The button of the weld group dialog was pressed.
+    void weldGroupRequested();
+
 private:
     // What a number field refused last, and why.
     struct Refusal
@@ -92,8 +99,6 @@ private:
     void showResult(const sheet::CheckCalculation &calculation);
     // No result: the report says why, the rest is empty and nothing can be saved or printed.
     void showNoResult();
-    // Keeps the report's numbers whole on their lines and shows it from its start.
-    void showReportFromTop();
     // Says beside a field why the key or paste it just refused was not taken.
     void sayRefused(std::size_t number);
     void printOrPreview(bool preview);
@@ -114,13 +119,14 @@ private:
     QLabel *m_utilisation = nullptr;
     int m_utilisationRoom = 0; // the utilisation label's room for a usual value
     QTreeWidget *m_rules = nullptr;
-    QTextEdit *m_report = nullptr;
+    reporttext::View *m_report = nullptr;
     std::unique_ptr<TReportView> m_reportView;
     QLabel *m_status = nullptr;
     QPushButton *m_saveAs = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_preview = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_weldGroup = nullptr;
 
     std::optional<sheet::CheckCalculation> m_checked;
     std::optional<Refusal> m_refused;

@@ -19,6 +19,7 @@
 #include "sheet/Sheet.h"
 #include "ui/RichEdit.h"
 #include "ui/U_CodeCheck.h"
+#include "ui/U_WeldGroup.h"
 #include "ui_TFRM_JOINTRIX.h"
 
 #include <QCloseEvent>
@@ -113,6 +114,10 @@ void Tfrm_Jointrix::connectHandlers()
     connect(RxRichEdit1, &TRxRichEdit::codeCheckRequested, this, codeCheck);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this,
             codeCheck);
+    const auto weldGroup = [this] { guarded([this] { openWeldGroup(); }); };
+    connect(RxRichEdit1, &TRxRichEdit::weldGroupRequested, this, weldGroup);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this,
+            weldGroup);
 }
 
 void Tfrm_Jointrix::FormCreate(QObject *)
@@ -247,11 +252,24 @@ Tfrm_CodeCheck *Tfrm_Jointrix::openCodeCheck()
             check::fromName<check::Electrode>(weld::name(electrode.value_or(weld::Electrode {})))
                 .value_or(check::Electrode {}),
             edt_hf->text(), edt_Lf->text());
+        connect(m_codeCheck, &Tfrm_CodeCheck::weldGroupRequested, this,
+                [this] { guarded([this] { openWeldGroup(); }); });
     }
     m_codeCheck->show();
     m_codeCheck->raise();
     m_codeCheck->activateWindow();
     return m_codeCheck;
+}
+
+Tfrm_WeldGroup *Tfrm_Jointrix::openWeldGroup()
+{
+    // One at a time, a child of the window so that it goes with it; its own inputs from then on.
+    if (!m_weldGroup)
+        m_weldGroup = new Tfrm_WeldGroup(this);
+    m_weldGroup->show();
+    m_weldGroup->raise();
+    m_weldGroup->activateWindow();
+    return m_weldGroup;
 }
 
 void Tfrm_Jointrix::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class TLxEdit;
 class Tfrm_CodeCheck;
+class Tfrm_WeldGroup;
 class TPanel;
 class TRxRichEdit;
 class TbsBusinessSkinForm;
@@ -77,6 +78,8 @@ public Q_SLOTS:
 public:
     // The code check dialog with the window's inputs, or the one already open, raised.
     Tfrm_CodeCheck *openCodeCheck();
+    // The weld group dialog, or the one already open, raised.
+    Tfrm_WeldGroup *openWeldGroup();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -98,4 +101,5 @@ private:
 
     bool m_shown = false;
     QPointer<Tfrm_CodeCheck> m_codeCheck;
+    QPointer<Tfrm_WeldGroup> m_weldGroup;
 };

@@ -82,6 +82,27 @@ weld::Result single(const QByteArrayList &fields)
     return weld::calculate(input);
 }
 
+// Writes `t` through a sink that refuses its second piece: the writing stops there, and the
+// rows counted are the whole rows of the piece taken.
+template<typename Table> void stopsAtRefusedPiece(const Table &t, std::uint64_t rows)
+{
+    QCOMPARE(t.rows(), rows);
+    int calls = 0;
+    std::string taken;
+    const batch::WriteResult result
+        = batch::write(t, batch::Format::Csv, [&](std::string_view piece) {
+              if (++calls > 1)
+                  return false;
+              taken.append(piece);
+              return true;
+          });
+    QVERIFY(!result.ok());
+    QCOMPARE(calls, 2);
+    QVERIFY(result.rows > 0 && result.rows < t.rows());
+    QCOMPARE(std::uint64_t(std::count(taken.begin(), taken.end(), '\n')), result.rows + 1);
+    QVERIFY(taken.ends_with("\r\n"));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(batch::TableOptions)
@@ -104,6 +125,7 @@ private Q_SLOTS:
     void rowsMatchSingleCalculation();
     void rowOrder();
     void jsonLinesCarryTheSameRows();
+    void failedWriteStops_data();
     void failedWriteStops();
     void otherFormatsAreRefused_data();
     void otherFormatsAreRefused();
@@ -417,25 +439,26 @@ void TestBatch::jsonLinesCarryTheSameRows()
             != std::string::npos);
 }
 
+void TestBatch::failedWriteStops_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("capacity table") << false;
+    QTest::newRow("check table") << true;
+}
+
 void TestBatch::failedWriteStops()
 {
-    const batch::Table t = table({"all", "all", "all", "1:100:1", "1000"});
-    QCOMPARE(t.rows(), std::uint64_t(3600));
-    int calls = 0;
-    std::string taken;
-    const batch::WriteResult result
-        = batch::write(t, batch::Format::Csv, [&](std::string_view piece) {
-              if (++calls > 1)
-                  return false;
-              taken.append(piece);
-              return true;
-          });
-    QVERIFY(!result.ok());
-    QCOMPARE(calls, 2);
-    // The rows counted are the whole rows of the pieces taken.
-    QVERIFY(result.rows > 0 && result.rows < t.rows());
-    QCOMPARE(std::uint64_t(std::count(taken.begin(), taken.end(), '\n')), result.rows + 1);
-    QVERIFY(taken.ends_with("\r\n"));
+    QFETCH(bool, checked);
+    batch::CheckTableOptions checks;
+    checks.form = "all";
+    checks.t1 = "10";
+    checks.t2 = "10";
+    checks.hf = "6";
+    checks.lf = "1:900:1";
+    if (checked)
+        stopsAtRefusedPiece(*batch::makeCheckTable(checks), 3600);
+    else
+        stopsAtRefusedPiece(table({"all", "all", "all", "1:100:1", "1000"}), 3600);
 }
 
 void TestBatch::otherFormatsAreRefused_data()
@@ -569,6 +592,13 @@ void TestBatch::checkTableRows_data()
     QTest::newRow("thicknesses a steel lacks are skipped") << with(example, [](auto &o) {
         o.steel = "Q345GJ", o.t1 = "16,20", o.t2 = "30", o.shear = "0";
     }) << QByteArrayList {"double,Q345GJ,E50,,20,30,8,200,0,0,ok"};
+    QTest::newRow("a thickness skipped between others leaves their rows whole")
+        << with(
+               example,
+               [](auto &o) { o.steel = "Q345GJ", o.t1 = "20", o.t2 = "30,10,40", o.shear = "0,1"; })
+        << QByteArrayList {
+               "double,Q345GJ,E50,,20,30,8,200,0,0,ok", "double,Q345GJ,E50,,20,30,8,200,0,1,ok",
+               "double,Q345GJ,E50,,20,40,8,200,0,0,ok", "double,Q345GJ,E50,,20,40,8,200,0,1,ok"};
 }
 
 void TestBatch::checkTableRows()

@@ -160,6 +160,7 @@ private Q_SLOTS:
     void throatAndAreaAsWritten();
     void rulesInOrder_data();
     void rulesInOrder();
+    void rulesKeepEveryRuleAdded();
     void ruleFailing_data();
     void ruleFailing();
     void buttBands_data();
@@ -280,7 +281,36 @@ void TestCheck::rulesInOrder()
 {
     QFETCH(CheckInput, input);
     QFETCH(QString, rules);
-    QCOMPARE(ruleIds(check::evaluate(input)), rules);
+    const CheckResult result = check::evaluate(input);
+    QCOMPARE(ruleIds(result), rules);
+    // A single check has one weld, weld 0.
+    for (const check::Rule &rule : result.rules)
+        QCOMPARE(rule.weld, 0);
+}
+
+// A list of rules keeps every rule added, in order, past the six of a single weld and through a
+// copy: a check of several welds adds rules for each.
+void TestCheck::rulesKeepEveryRuleAdded()
+{
+    check::Rules rules;
+    for (int weld = 0; weld < 9; ++weld) {
+        if (weld % 2 == 0)
+            rules.add({RuleId::MinLength, 40, 40.5 + weld, true, weld, "11.3.5-1"});
+        else
+            rules.add(RuleId::MinLength, 40, 40.5 + weld, true, "11.3.5-1", weld);
+    }
+    const check::Rules &added = rules;
+    const check::Rules copy = rules;
+    for (const check::Rules *list : {&added, &copy}) {
+        QCOMPARE(list->size(), std::size_t(9));
+        int weld = 0;
+        for (const check::Rule &rule : *list) {
+            QCOMPARE(rule.weld, weld);
+            QCOMPARE(rule.provided, 40.5 + weld);
+            ++weld;
+        }
+        QCOMPARE((*list)[8].weld, 8);
+    }
 }
 
 void TestCheck::ruleFailing_data()
@@ -993,7 +1023,7 @@ void TestCheck::writtenReport()
         QCOMPARE(written[i], plain);
     }
     // "h$f$" is written with the f lowered.
-    const QString heLine = written[2];
+    const QString &heLine = written[2];
     const int at
         = document.findBlockByNumber(2).position() + int(heLine.indexOf(QStringLiteral("he")));
     QTextCursor cursor(&document);

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList args(std::initializer_list<const char *> list)
@@ -108,6 +110,10 @@ private Q_SLOTS:
     void badInput();
     void sameInEveryLocale();
     void help();
+    void picture_data();
+    void picture();
+    void sheet_data();
+    void sheet();
 
 private:
     QTemporaryDir m_dir;
@@ -381,8 +387,11 @@ void TestCliGroup::badInput_data()
         {"'--electrode'", "'--group butt-i'"});
     row("the single check with a group", workedPlate() << QStringLiteral("--check"),
         {"'--check'", "'--group plate'"});
-    row("a sheet file for a group", with(workedPlate(), "--output", "g.pdf"),
-        {"'--output'", "'--group plate'"});
+    row("an output of no known format", with(workedPlate(), "--output", "g.docx"),
+        {"'g.docx' for option '--output'", ".png"});
+    row("a format besides an output",
+        with(with(workedPlate(), "--output", "g.png"), "--format", "json"),
+        {"'--format'", "'--output'"});
     row("a group's option without --group", args({"--moment", "5"}), {"'--moment'", "'--group'"});
     row("a dimension missing", with(workedPlate(), "--l", ""),
         {"'--l' is required", "'--group plate'"});
@@ -475,6 +484,93 @@ void TestCliGroup::badInput()
     for (const QString &part : named)
         QVERIFY2(lines[0].contains(part), qPrintable(lines[0]));
     QCOMPARE(lines[1], HelpPointer);
+}
+
+void TestCliGroup::picture_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::newRow("plate") << workedPlate() << 0;
+    QTest::newRow("i-section, failing") << workedISection() << 4;
+    QTest::newRow("angles") << workedAngles() << 0;
+    QTest::newRow("butt-i") << buttI() << 0;
+    QTest::newRow("oblique") << oblique() << 0;
+}
+
+// --output FILE.png: the drawing as a PNG of 1600 × 1200, nothing on the standard output, the
+// status the check's; a file that cannot be written is status 3 with its reason.
+void TestCliGroup::picture()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    const QString path = m_dir.filePath(QStringLiteral("group.png"));
+    QFile::remove(path);
+    const Run run = runCalc(arguments << QStringLiteral("--output") << path);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, status);
+    QFile png(path);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray head = png.read(24);
+    QVERIFY(head.startsWith("\x89PNG\r\n\x1a\n"));
+    const auto big = [&head](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16)
+            | (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    QCOMPARE(big(16), 1600u);
+    QCOMPARE(big(20), 1200u);
+
+    const Run unwritable = runCalc(with(arguments, "--output", "/nonexistent/group.png"));
+    QCOMPARE(unwritable.exitCode, 3);
+    QVERIFY2(unwritable.err.startsWith(
+                 QStringLiteral("jointrix-calc: cannot write '/nonexistent/group.png'")),
+             qPrintable(unwritable.err));
+}
+
+void TestCliGroup::sheet_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("status");
+    for (const char *extension : {"txt", "html", "odt", "pdf"}) {
+        QTest::addRow("plate, %s", extension)
+            << workedPlate() << QString::fromLatin1(extension) << 0;
+        QTest::addRow("i-section failing, %s", extension)
+            << workedISection() << QString::fromLatin1(extension) << 4;
+    }
+    QTest::newRow("angles, txt") << workedAngles() << u"txt"_s << 0;
+    QTest::newRow("butt-i, txt") << buttI() << u"txt"_s << 0;
+}
+
+// --output FILE with a sheet's extension: the group sheet in that format, nothing on the
+// standard output, the check's status; the text form reads the report's verdict; a file that
+// cannot be written is status 3.
+void TestCliGroup::sheet()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, extension);
+    QFETCH(int, status);
+    const QString path = m_dir.filePath(u"group."_s + extension);
+    QFile::remove(path);
+    const Run run = runCalc(QStringList(arguments) << u"--output"_s << path);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, status);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (extension == u"pdf"_s)
+        QVERIFY(content.startsWith("%PDF"));
+    else if (extension == u"odt"_s)
+        QVERIFY(content.startsWith("PK"));
+    else if (extension == u"txt"_s)
+        QVERIFY(QString::fromUtf8(content).contains(status == 0 ? u"验算结论：满足"_s
+                                                                : u"验算结论：不满足"_s));
+    const Run unwritable
+        = runCalc(with(arguments, "--output", qPrintable(u"/nonexistent/group."_s + extension)));
+    QCOMPARE(unwritable.exitCode, 3);
+    QVERIFY2(unwritable.err.startsWith(u"jointrix-calc: cannot write"_s),
+             qPrintable(unwritable.err));
 }
 
 // A German locale changes nothing: the inputs are read and every number written with a full

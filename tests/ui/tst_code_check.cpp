@@ -224,7 +224,8 @@ void TestCodeCheck::opensWithTheWindowsValues()
             const std::unique_ptr<QMenu> menu(w.RxRichEdit1->createContextMenu(QPoint(5, 5)));
             auto *entry = menu->findChild<QAction *>(QStringLiteral("code-check"));
             QVERIFY(entry && entry->text() == QStringLiteral("规范验算…"));
-            QCOMPARE(menu->actions().constLast(), entry);
+            // The last entry but the weld group's.
+            QCOMPARE(menu->actions().value(menu->actions().size() - 2), entry);
             entry->trigger();
         } else {
             // From a field, which keeps its own keys (Ctrl+K deletes to the end of a line
@@ -898,11 +899,11 @@ void TestCodeCheck::tabOrderAndMnemonics()
     }
     // The double fillet reads no grade, one-sided welding or run-off plates.
     const QStringList order
-        = {u"cbb_Form"_s,   u"cbb_Steel"_s,   u"cbb_Electrode"_s,   u"edt_t1"_s,
-           u"edt_t2"_s,     u"edt_hf"_s,      u"edt_lf"_s,          u"edt_N"_s,
-           u"edt_V"_s,      u"chk_Dynamic"_s, u"chk_LowHydrogen"_s, u"chk_Site"_s,
-           u"txt_Report"_s, u"BtnSaveAs"_s,   u"BtnPrint"_s,        u"BtnPreview"_s,
-           u"BtnClose"_s,   u"cbb_Form"_s,    u"cbb_Steel"_s,       u"cbb_Electrode"_s};
+        = {u"cbb_Form"_s,   u"cbb_Steel"_s,    u"cbb_Electrode"_s,   u"edt_t1"_s,
+           u"edt_t2"_s,     u"edt_hf"_s,       u"edt_lf"_s,          u"edt_N"_s,
+           u"edt_V"_s,      u"chk_Dynamic"_s,  u"chk_LowHydrogen"_s, u"chk_Site"_s,
+           u"txt_Report"_s, u"BtnWeldGroup"_s, u"BtnSaveAs"_s,       u"BtnPrint"_s,
+           u"BtnPreview"_s, u"BtnClose"_s,     u"cbb_Form"_s,        u"cbb_Steel"_s};
     QCOMPARE(visited, order);
 
     // Every input and button has a mnemonic of its own.
@@ -911,8 +912,11 @@ void TestCodeCheck::tabOrderAndMnemonics()
         if (label->buddy())
             keys << label->text().at(label->text().indexOf(u'&') + 1).toUpper();
     }
-    for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
-        keys << button->text().at(button->text().indexOf(u'&') + 1).toUpper();
+    // The weld group's button keeps its caption as it is and has Ctrl+G, as in the window.
+    for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (button->objectName() != u"BtnWeldGroup")
+            keys << button->text().at(button->text().indexOf(u'&') + 1).toUpper();
+    }
     QCOMPARE(keys.size(), 10 + 5 + 4);
     for (const QChar key : keys)
         QCOMPARE(keys.count(key), 1);

@@ -34,6 +34,7 @@ const QString SaveAs = QStringLiteral("另存为…");
 const QString Print = QStringLiteral("打印…");
 const QString Preview = QStringLiteral("打印预览…");
 const QString CodeCheck = QStringLiteral("规范验算…");
+const QString WeldGroup = QStringLiteral("焊缝群验算…");
 
 // The window with the report view's menu at hand.
 struct Fixture : WindowFixture
@@ -119,11 +120,12 @@ void TestReportMenu::entriesFollowTheReport()
     const QAction *copy = menu->findChild<QAction *>(QStringLiteral("edit-copy"));
     const QAction *selectAll = menu->findChild<QAction *>(QStringLiteral("select-all"));
     QVERIFY(copy && selectAll);
-    QCOMPARE(shown.mid(shown.size() - 5),
-             (QStringList {QStringLiteral("-"), SaveAs, Print, Preview, CodeCheck}));
-    QVERIFY(menu->actions().indexOf(const_cast<QAction *>(selectAll)) < shown.size() - 5);
-    // The code check starts from the window's inputs, so it needs no report.
+    QCOMPARE(shown.mid(shown.size() - 6),
+             (QStringList {QStringLiteral("-"), SaveAs, Print, Preview, CodeCheck, WeldGroup}));
+    QVERIFY(menu->actions().indexOf(const_cast<QAction *>(selectAll)) < shown.size() - 6);
+    // The code check and the weld groups start from their own inputs: they need no report.
     QVERIFY(entry(*menu, CodeCheck)->isEnabled());
+    QVERIFY(entry(*menu, WeldGroup)->isEnabled());
 
     QCOMPARE(enabled(), none); // nothing calculated yet
     f.window->BtnOk->click();
@@ -290,7 +292,9 @@ void TestReportMenu::contextMenuEventShowsTheMenu()
     });
     // Picked as a user picks it: the menu closes, then the entry runs.
     QTest::keyClick(menu, Qt::Key_Up);
-    QTRY_COMPARE(menu->activeAction(), entry(*menu, CodeCheck));
+    QTRY_COMPARE(menu->activeAction(), entry(*menu, WeldGroup));
+    QTest::keyClick(menu, Qt::Key_Up);
+    QCOMPARE(menu->activeAction(), entry(*menu, CodeCheck));
     QTest::keyClick(menu, Qt::Key_Up);
     QCOMPARE(menu->activeAction(), entry(*menu, Preview));
     QTest::keyClick(menu, Qt::Key_Up);

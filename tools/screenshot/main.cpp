@@ -4,16 +4,23 @@
 // parts 10 and 12, hf 8, 200 long, 300 kN along them).
 //
 //     jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form 0..3] [--check 1]
-//                         [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]
+//                         [--group 1] [--template KIND] [--sheet SHEET.pdf]
+//                         [--field NAME=TEXT]... [--size WIDTHxHEIGHT]
 //
 // --sheet saves the dialog's check sheet too, in the format of its extension. --field types
 // TEXT into the dialog's field of that object name (edt_N=9999999999999999) after the example,
 // and --size resizes the dialog, so that its extremes can be looked at.
+//
+// --group 1 shows the weld group dialog instead, as it opens: a bracket plate lapped on a
+// column and welded on three sides, under a force at x = 350 mm (torsion in the welds);
+// --template KIND (angle, custom, butt-i, ...) shows another template at its starting inputs;
+// --field and --size act on it as on the check dialog.
 
 #include "platform/skin/SkinButton.h"
 #include "platform/skin/SkinData.h"
 #include "ui/U_CodeCheck.h"
 #include "ui/U_Main.h"
+#include "ui/U_WeldGroup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,12 +40,15 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: jointrix-screenshot OUTPUT.png [--skin SKIN.ini] [--form N] [--check 1]\n"
-            "       [--sheet SHEET.pdf] [--field NAME=TEXT]... [--size WIDTHxHEIGHT]\n");
+            "       [--group 1] [--template KIND] [--sheet SHEET.pdf]\n"
+            "       [--field NAME=TEXT]... [--size WIDTHxHEIGHT]\n");
         return 2;
     }
     QString skin;
     int form = 0;
     bool codeCheck = false;
+    bool weldGroup = false;
+    QString kind;
     QString sheetFile;
     QStringList fields;
     QSize size;
@@ -49,6 +59,10 @@ int main(int argc, char **argv)
             form = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--check"))
             codeCheck = args[i + 1] != QLatin1String("0");
+        else if (args[i] == QLatin1String("--group"))
+            weldGroup = args[i + 1] != QLatin1String("0");
+        else if (args[i] == QLatin1String("--template"))
+            kind = args[i + 1];
         else if (args[i] == QLatin1String("--sheet"))
             sheetFile = args[i + 1];
         else if (args[i] == QLatin1String("--field"))
@@ -74,7 +88,29 @@ int main(int argc, char **argv)
     window.BtnOk->click();
     QCoreApplication::processEvents();
     QWidget *shown = &window;
-    if (codeCheck) {
+    if (weldGroup) {
+        Tfrm_WeldGroup *dialog = window.openWeldGroup();
+        if (!kind.isEmpty()) {
+            const std::optional<group::Kind> chosen = group::kindFromName(kind.toStdString());
+            if (!chosen) {
+                std::fprintf(stderr, "jointrix-screenshot: no template %s\n", qPrintable(kind));
+                return 2;
+            }
+            dialog->setKind(*chosen);
+        }
+        for (const QString &field : fields) {
+            auto *edit = dialog->findChild<QLineEdit *>(field.section(u'=', 0, 0));
+            if (!edit) {
+                std::fprintf(stderr, "jointrix-screenshot: no field %s\n", qPrintable(field));
+                return 2;
+            }
+            edit->setText(field.section(u'=', 1));
+        }
+        if (size.isValid())
+            dialog->resize(size);
+        QCoreApplication::processEvents();
+        shown = dialog;
+    } else if (codeCheck) {
         check::CheckInput example;
         example.form = weld::Form::DoubleFillet;
         example.t1 = 10;

@@ -29,8 +29,9 @@ PrintHandler &installedPrintHandler()
 std::optional<SaveAnswer> runSaveDialog(const SaveRequest &request)
 {
     QFileDialog dialog(request.owner.data(), request.title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    const bool open = request.mode == FileMode::Open;
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(request.filters);
     if (!request.selectedFilter.isEmpty())
         dialog.selectNameFilter(request.selectedFilter);
@@ -58,6 +59,12 @@ std::optional<SaveAnswer> askSaveFileName(const SaveRequest &request)
     // A copy, so a handler that replaces itself while it runs stays alive until it returns.
     const SaveHandler handler = installedSaveHandler();
     return handler ? handler(request) : runSaveDialog(request);
+}
+
+std::optional<SaveAnswer> askOpenFileName(SaveRequest request)
+{
+    request.mode = FileMode::Open;
+    return askSaveFileName(request);
 }
 
 SaveHandler setSaveHandler(SaveHandler handler)

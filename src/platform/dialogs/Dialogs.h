@@ -15,6 +15,9 @@ class QPrinter;
 // (ScopedSaveHandler, ScopedPrintHandler) to answer them without a modal loop.
 namespace dialogs {
 
+// Whether a file dialog asks for a file to write or for one that exists, to read.
+enum class FileMode : quint8 { Save, Open };
+
 struct SaveRequest
 {
     QString title;
@@ -22,6 +25,7 @@ struct SaveRequest
     QStringList filters; // name filters, "PDF (*.pdf)"
     QString selectedFilter; // one of `filters`, chosen when the dialog opens
     QPointer<QWidget> owner;
+    FileMode mode = FileMode::Save;
 };
 
 struct SaveAnswer
@@ -34,7 +38,11 @@ using SaveHandler = std::function<std::optional<SaveAnswer>(const SaveRequest &)
 
 // Asks for the name of a file to save to; nothing when the dialog is cancelled.
 std::optional<SaveAnswer> askSaveFileName(const SaveRequest &request);
-// The default: a modal QFileDialog that confirms overwriting a file.
+// Asks for an existing file to read, through the same handler (mode Open); nothing when the
+// dialog is cancelled.
+std::optional<SaveAnswer> askOpenFileName(SaveRequest request);
+// The default: a modal QFileDialog that confirms overwriting a file, or, for mode Open, that
+// takes only a file that exists.
 std::optional<SaveAnswer> runSaveDialog(const SaveRequest &request);
 // Installs `handler` (an empty one means the default) and returns the one it replaces.
 SaveHandler setSaveHandler(SaveHandler handler);
