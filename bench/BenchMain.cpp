@@ -21,8 +21,8 @@ namespace {
 const std::map<std::string, double> &targets()
 {
     static const std::map<std::string, double> table = {
-        {"Calculate", 1.5}, {"CheckTable", 1.5}, {"FormatNumber", 3.0},   {"JpegDecode", 1.2},
-        {"SheetPdf", 1.3},  {"Table", 1.5},      {"WindowCreation", 1.3},
+        {"Calculate", 1.5}, {"CheckTable", 1.5}, {"FormatNumber", 3.0}, {"JpegDecode", 1.2},
+        {"SheetPdf", 1.3},  {"Table", 1.5},      {"WeldGroup", 1.5},    {"WindowCreation", 1.3},
     };
     return table;
 }
