@@ -416,4 +416,13 @@ Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &setting
     return outcome;
 }
 
+std::optional<Error> evaluateInto(const FilletGroup &group, const Settings &settings,
+                                  const Loads &loads, FilletResult &result)
+{
+    // Everything else a check writes whole; these it adds to or leaves alone.
+    result.rules.clear();
+    result.requiredHf.reset();
+    return check(result, group, settings, loads);
+}
+
 } // namespace group

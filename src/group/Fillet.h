@@ -141,5 +141,10 @@ bool onOneLine(const Section &section);
 // without a weld parallel to it are Errors too.
 Outcome<FilletResult> evaluate(const FilletGroup &group, const Settings &settings,
                                const Loads &loads);
+// The same check into `result`, whose vectors keep their room from one call to the next: a
+// caller that checks many groups in turn (a table, a scan over legs) allocates once. Nothing
+// of an earlier check stays in it; after an Error it holds nothing of use.
+std::optional<Error> evaluateInto(const FilletGroup &group, const Settings &settings,
+                                  const Loads &loads, FilletResult &result);
 
 } // namespace group

@@ -293,13 +293,14 @@ Outcome<FilletGroup> build(const FilletRequest &request)
 
 std::optional<int> requiredHf(const FilletRequest &request)
 {
+    // One result for every leg tried: the scan allocates its points and rules once.
+    FilletResult result;
     for (int hf = MinRequiredHf; hf <= MaxRequiredHf; ++hf) {
         const FilletRequest trial = withLeg(request, hf);
         const Outcome<FilletGroup> group = build(trial);
         if (!group)
             continue;
-        const Outcome<FilletResult> result = evaluate(*group, trial.settings, trial.loads);
-        if (result && result->ok)
+        if (!evaluateInto(*group, trial.settings, trial.loads, result) && result.ok)
             return hf;
     }
     return std::nullopt;

@@ -138,6 +138,8 @@ private Q_SLOTS:
     void parallelShear();
     void governingAndRules_data();
     void governingAndRules();
+    void reusedResult_data() { governingAndRules_data(); }
+    void reusedResult();
     void straightWeld_data();
     void straightWeld();
     void strengthFactors_data();
@@ -364,6 +366,43 @@ void TestGroup::governingAndRules()
         QCOMPARE(rule.point, made.point);
         QCOMPARE(rule.ok, made.ok);
     }
+}
+
+// A result checked into again holds that check alone: nothing of the larger group checked into
+// it before (its points, rules or smallest leg) stays behind.
+void TestGroup::reusedResult()
+{
+    QFETCH(FilletRequest, input);
+    // Six welds: more points and rules than any row's group.
+    const FilletRequest six = custom({{0, 0, 300, 0, 8},
+                                      {300, 0, 300, 200, 8},
+                                      {300, 200, 0, 200, 8},
+                                      {0, 200, 0, 0, 8},
+                                      {100, 50, 200, 50, 8},
+                                      {100, 150, 200, 150, 8}});
+    const group::Outcome<group::FilletGroup> large = group::build(six);
+    const group::Outcome<group::FilletGroup> welds = group::build(input);
+    QVERIFY(large && welds);
+    group::FilletResult reused = checked(six);
+    QVERIFY(reused.requiredHf);
+    QVERIFY(!group::evaluateInto(*large, input.settings, input.loads, reused));
+    QVERIFY(!group::evaluateInto(*welds, input.settings, input.loads, reused));
+
+    const group::Outcome<group::FilletResult> fresh
+        = group::evaluate(*welds, input.settings, input.loads);
+    QVERIFY(fresh);
+    QVERIFY(!reused.requiredHf);
+    QCOMPARE(reused.points.size(), fresh->points.size());
+    for (std::size_t i = 0; i < fresh->points.size(); ++i)
+        QCOMPARE(reused.points[i].utilisation, fresh->points[i].utilisation);
+    QCOMPARE(reused.rules.size(), fresh->rules.size());
+    for (std::size_t i = 0; i < fresh->rules.size(); ++i) {
+        QCOMPARE(reused.rules[i].id, fresh->rules[i].id);
+        QCOMPARE(reused.rules[i].provided, fresh->rules[i].provided);
+    }
+    QCOMPARE(reused.governing, fresh->governing);
+    QCOMPARE(reused.ok, fresh->ok);
+    QCOMPARE(reused.section.ip, fresh->section.ip);
 }
 
 void TestGroup::straightWeld_data()
