@@ -511,8 +511,10 @@ QString angleInputLine(const AngleInput &in, const AngleResult &r)
 void angleForces(const AngleInput &in, const AngleResult &r, Lines &out)
 {
     const QString n = num(std::fabs(in.normal));
-    out.step(QStringLiteral("内力分配系数：k$1$=") + num(r.k1) + QStringLiteral("，k$2$=")
-             + num(r.k2)
+    // The shares as they are used: a given k1 of 2/3 written 0.667 would make k1·N read 667.
+    const QString k1 = check::inputText(r.k1);
+    const QString k2 = check::inputText(r.k2);
+    out.step(QStringLiteral("内力分配系数：k$1$=") + k1 + QStringLiteral("，k$2$=") + k2
              + (in.k1 ? QStringLiteral("（给定k$1$，k$2$=1-k$1$）；")
                       : QStringLiteral("（")
                         + check::tableText(AngleLegsNames[std::size_t(in.legs)].text)
@@ -521,7 +523,7 @@ void angleForces(const AngleInput &in, const AngleResult &r, Lines &out)
     case AngleLayout::Side:
         out.step(
             QStringLiteral("肢背焊缝：N$1$=k$1$N=%1×%2=%3kN；肢尖焊缝：N$2$=k$2$N=%4×%2=%5kN；")
-                .arg(num(r.k1), n, num(r.n1), num(r.k2), num(r.n2)));
+                .arg(k1, n, num(r.n1), k2, num(r.n2)));
         break;
     case AngleLayout::Three:
         out.step(
@@ -531,12 +533,12 @@ void angleForces(const AngleInput &in, const AngleResult &r, Lines &out)
         out.step(QStringLiteral(
                      "肢背焊缝：N$1$=k$1$N-N$3$/2=%1×%2-%3/2=%4kN；肢尖焊缝：N$2$=k$2$N-N$3$/2="
                      "%5×%2-%3/2=%6kN；")
-                     .arg(num(r.k1), n, num(r.n3), num(r.n1), num(r.k2), num(r.n2)));
+                     .arg(k1, n, num(r.n3), num(r.n1), k2, num(r.n2)));
         break;
     case AngleLayout::L:
         out.step(
             QStringLiteral("端焊缝：N$3$=2k$2$N=2×%1×%2=%3kN；肢背焊缝：N$1$=N-N$3$=%2-%3=%4kN；")
-                .arg(num(r.k2), n, num(r.n3), num(r.n1)));
+                .arg(k2, n, num(r.n3), num(r.n1)));
         break;
     }
 }
